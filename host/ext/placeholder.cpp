@@ -1,0 +1,2 @@
+// placeholder until the host library lands
+namespace zuvan_ext_placeholder { int unused = 0; }

@@ -1,0 +1,21 @@
+// The spreadsheet kit's public interface.
+#pragma once
+#include "libxl/IBookT.h"
+#include "libxl/IFontT.h"
+#include "libxl/IFormatT.h"
+#include "libxl/ISheetT.h"
+#include "libxl/enums.h"
+
+namespace libxl {
+using Book = IBookT<wchar_t>;
+using Sheet = ISheetT<wchar_t>;
+using Format = IFormatT<wchar_t>;
+using Font = IFontT<wchar_t>;
+}  // namespace libxl
+
+// A new empty xls (BIFF8) book, or null when out of memory.
+libxl::IBookT<wchar_t>* xlCreateBookW();
+// A new empty xlsx book; it reads transitional and strict files.
+libxl::IBookT<wchar_t>* xlCreateXMLBookW();
+// The kit's version text.
+const char* xlKitVersion();

@@ -6,7 +6,12 @@
 namespace kit::formula {
 
 // text may start with "=". False with a reason when it does not parse or
-// calls a function the format does not know.
+// calls a function the format does not know. Limits are those of xlsx.
 bool check(const std::wstring& text, std::string& error);
+
+// check plus what BIFF8 cannot hold: references beyond 65,536 rows x 256 columns,
+// more than 30 arguments, tokens over Excel's size limit. Sheets and names are not
+// looked up (they may be added later); add-in functions pass.
+bool checkXls(const std::wstring& text, std::string& error);
 
 }  // namespace kit::formula

@@ -1,6 +1,17 @@
-// Placeholder until the model lands.
-#include "libxl.h"
+// The kit's entry points.
+#include <new>
 
-libxl::IBookT<wchar_t>* xlCreateBookW() { return nullptr; }
-libxl::IBookT<wchar_t>* xlCreateXMLBookW() { return nullptr; }
-const char* xlKitVersion() { return "3.8.8.0"; }
+#include "libxl.h"
+#include "model/book_impl.h"
+
+libxl::IBookT<wchar_t>* xlCreateBookW() {
+    return new (std::nothrow) kit::model::BookImpl(false);
+}
+
+libxl::IBookT<wchar_t>* xlCreateXMLBookW() {
+    return new (std::nothrow) kit::model::BookImpl(true);
+}
+
+const char* xlKitVersion() {
+    return "3.8.8.0";
+}

@@ -1,0 +1,36 @@
+#include <string>
+
+#include "ecooperations.h"
+
+const char* const kBootVolumeName = "Macintosh HD";
+
+bool hfsToPosixPath(const std::u32string& hfs, std::u32string& posix) {
+    if (hfs.empty()) return false;
+    std::size_t colon = hfs.find(U':');
+    if (colon == std::u32string::npos) {
+        posix = hfs;
+        return true;
+    }
+    std::u32string volume = hfs.substr(0, colon);
+    std::u32string rest = hfs.substr(colon + 1);
+    std::u32string boot;
+    for (const char* p = kBootVolumeName; *p; ++p) boot.push_back(static_cast<qchar>(*p));
+    // In colon form "/" is an ordinary character; in POSIX form it is ":".
+    for (qchar& c : rest) {
+        if (c == U':') {
+            c = U'/';
+        } else if (c == U'/') {
+            c = U':';
+        }
+    }
+    for (qchar& c : volume) {
+        if (c == U'/') c = U':';
+    }
+    if (volume.empty()) {
+        // A leading ":" marks a path relative to the current folder.
+        posix = rest;
+        return true;
+    }
+    posix = volume == boot ? U"/" + rest : U"/Volumes/" + volume + U"/" + rest;
+    return true;
+}

@@ -1,2 +1,0 @@
-// placeholder until the host library lands
-namespace zuvan_ext_placeholder { int unused = 0; }

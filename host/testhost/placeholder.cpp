@@ -1,2 +1,0 @@
-// placeholder until the test host lands
-namespace zuvan_testhost_placeholder { int unused = 0; }

@@ -1,0 +1,220 @@
+#include "cell_reference.h"
+
+#include <cwctype>
+
+namespace kit::formula {
+namespace {
+
+bool isAsciiLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+bool isDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+// Column letters at pos: 1-3 letters within the text grid.
+bool scanColumn(const std::wstring& t, size_t& pos, int& col, bool& relative) {
+    size_t p = pos;
+    relative = true;
+    if (p < t.size() && t[p] == L'$') {
+        relative = false;
+        ++p;
+    }
+    int value = 0;
+    size_t n = 0;
+    while (p < t.size() && isAsciiLetter(t[p]) && n < 4) {
+        value = value * 26 + (std::towupper(t[p]) - L'A' + 1);
+        ++p;
+        ++n;
+    }
+    if (n == 0 || n > 3 || value > kMaxColsText) return false;
+    col = value - 1;
+    pos = p;
+    return true;
+}
+
+bool scanRow(const std::wstring& t, size_t& pos, int& row, bool& relative) {
+    size_t p = pos;
+    relative = true;
+    if (p < t.size() && t[p] == L'$') {
+        relative = false;
+        ++p;
+    }
+    long value = 0;
+    size_t n = 0;
+    while (p < t.size() && isDigit(t[p])) {
+        value = value * 10 + (t[p] - L'0');
+        if (value > kMaxRowsText) return false;
+        ++p;
+        ++n;
+    }
+    if (n == 0 || value < 1) return false;
+    row = static_cast<int>(value - 1);
+    pos = p;
+    return true;
+}
+
+bool scanCell(const std::wstring& t, size_t& pos, CellPos& cell) {
+    size_t p = pos;
+    if (!scanColumn(t, p, cell.col, cell.colRelative)) return false;
+    if (!scanRow(t, p, cell.row, cell.rowRelative)) return false;
+    pos = p;
+    return true;
+}
+
+// A reference must not run on into a longer identifier, a call or a sheet prefix.
+bool endsCleanly(const std::wstring& t, size_t pos) {
+    if (pos >= t.size()) return true;
+    wchar_t c = t[pos];
+    return !(isNameChar(c) || c == L'(' || c == L'!' || c == L'$');
+}
+
+}  // namespace
+
+bool isNameStart(wchar_t c) {
+    return std::iswalpha(c) || c == L'_' || c == L'\\' || c > 0x7F;
+}
+
+bool isNameChar(wchar_t c) {
+    return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\' || c == L'?' || c > 0x7F;
+}
+
+bool scanRange(const std::wstring& t, size_t pos, RefRange& range, size_t& end, bool cellOnly) {
+    size_t p = pos;
+    CellPos a;
+    if (scanCell(t, p, a)) {
+        size_t q = p;
+        CellPos b;
+        if (!cellOnly && q < t.size() && t[q] == L':' && scanCell(t, ++q, b) && endsCleanly(t, q)) {
+            range.shape = RefRange::Shape::Area;
+            range.first = a;
+            range.last = b;
+            end = q;
+            return true;
+        }
+        if (!endsCleanly(t, p)) return false;
+        range.shape = RefRange::Shape::Cell;
+        range.first = range.last = a;
+        end = p;
+        return true;
+    }
+    if (cellOnly) return false;
+    p = pos;
+    if (scanColumn(t, p, a.col, a.colRelative) && p < t.size() && t[p] == L':') {
+        size_t q = p + 1;
+        CellPos b;
+        if (scanColumn(t, q, b.col, b.colRelative) && endsCleanly(t, q)) {
+            a.row = 0;
+            b.row = kMaxRowsText - 1;
+            a.rowRelative = b.rowRelative = false;
+            range.shape = RefRange::Shape::Columns;
+            range.first = a;
+            range.last = b;
+            end = q;
+            return true;
+        }
+    }
+    p = pos;
+    if (scanRow(t, p, a.row, a.rowRelative) && p < t.size() && t[p] == L':') {
+        size_t q = p + 1;
+        CellPos b;
+        if (scanRow(t, q, b.row, b.rowRelative) && endsCleanly(t, q)) {
+            a.col = 0;
+            b.col = kMaxColsText - 1;
+            a.colRelative = b.colRelative = false;
+            range.shape = RefRange::Shape::Rows;
+            range.first = a;
+            range.last = b;
+            end = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::wstring columnLetters(int col) {
+    std::wstring s;
+    int n = col + 1;
+    while (n > 0) {
+        int r = (n - 1) % 26;
+        s.insert(s.begin(), static_cast<wchar_t>(L'A' + r));
+        n = (n - 1) / 26;
+    }
+    return s;
+}
+
+std::wstring cellText(const CellPos& cell) {
+    std::wstring s;
+    if (!cell.colRelative) s += L'$';
+    s += columnLetters(cell.col);
+    if (!cell.rowRelative) s += L'$';
+    s += std::to_wstring(cell.row + 1);
+    return s;
+}
+
+std::wstring rangeText(const RefRange& range) {
+    const CellPos& a = range.first;
+    const CellPos& b = range.last;
+    switch (range.shape) {
+        case RefRange::Shape::Cell:
+            return cellText(a);
+        case RefRange::Shape::Area:
+            return cellText(a) + L':' + cellText(b);
+        case RefRange::Shape::Columns:
+            return (a.colRelative ? L"" : L"$") + columnLetters(a.col) + L':' + (b.colRelative ? L"" : L"$") +
+                   columnLetters(b.col);
+        case RefRange::Shape::Rows:
+            return (a.rowRelative ? L"" : L"$") + std::to_wstring(a.row + 1) + L':' +
+                   (b.rowRelative ? L"" : L"$") + std::to_wstring(b.row + 1);
+    }
+    return {};
+}
+
+std::wstring quoteSheetName(const std::wstring& name) {
+    bool plain = !name.empty() && isNameStart(name[0]);
+    for (wchar_t c : name) {
+        if (!(std::iswalnum(c) || c == L'_' || c == L'.' || c > 0x7F)) plain = false;
+    }
+    if (plain) {
+        // Names that read as a cell reference, a row/column range or a boolean need quotes.
+        RefRange r;
+        size_t end = 0;
+        if (scanRange(name, 0, r, end) && end == name.size()) plain = false;
+        size_t p = 0;
+        while (p < name.size() && isAsciiLetter(name[p])) ++p;
+        if (p > 0 && p <= 3 && p < name.size()) {
+            bool digits = true;
+            for (size_t i = p; i < name.size(); ++i) digits = digits && isDigit(name[i]);
+            if (digits) plain = false;
+        }
+        if ((name[0] == L'R' || name[0] == L'r' || name[0] == L'C' || name[0] == L'c')) {
+            bool rc = true;  // R1C1-looking names (R, C, R1, C2, R1C1)
+            for (size_t i = 1; i < name.size(); ++i) {
+                wchar_t c = name[i];
+                rc = rc && (isDigit(c) || c == L'R' || c == L'r' || c == L'C' || c == L'c');
+            }
+            if (rc) plain = false;
+        }
+        std::wstring upper;
+        for (wchar_t c : name) upper += static_cast<wchar_t>(std::towupper(c));
+        if (upper == L"TRUE" || upper == L"FALSE") plain = false;
+    }
+    if (plain) return name;
+    std::wstring q = L"'";
+    for (wchar_t c : name) {
+        if (c == L'\'') q += L'\'';
+        q += c;
+    }
+    q += L'\'';
+    return q;
+}
+
+std::wstring sheetPrefix(const std::wstring& first, const std::wstring& last) {
+    if (last.empty() || last == first) return quoteSheetName(first) + L'!';
+    std::wstring a = quoteSheetName(first);
+    std::wstring b = quoteSheetName(last);
+    if (a[0] != L'\'' && b[0] != L'\'') return a + L':' + b + L'!';
+    return quoteSheetName(first + L':' + last) + L'!';
+}
+
+}  // namespace kit::formula

@@ -1,0 +1,61 @@
+// The parsed form of formula text, before classes and tokens.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cell_reference.h"
+#include "function_table.h"
+
+namespace kit::formula {
+
+struct ArrayItem {
+    enum class Type { Number, String, Bool, Error };
+    Type type = Type::Number;
+    double number = 0;
+    std::wstring text;
+    int code = 0;  // bool value or BIFF8 error code
+};
+
+struct Node {
+    enum class Kind {
+        Number,
+        String,
+        Bool,
+        Error,
+        Missing,
+        Reference,
+        Name,
+        Function,
+        Unary,
+        Binary,
+        Paren,
+        Array
+    };
+    Kind kind = Kind::Number;
+    size_t position = 0;  // offset in the text, for messages
+
+    double number = 0;
+    std::wstring text;  // string literal, defined name, or the function name as written
+    int code = 0;       // bool value, error code, or the operator's ptg id
+
+    // Kind::Reference: sheet1 empty for the formula's own sheet; sheet2 set for a 3-D span.
+    // Kind::Name: sheet1 set for a name local to that sheet (Sheet1!Rate).
+    std::wstring sheet1;
+    std::wstring sheet2;
+    RefRange range;
+
+    const FunctionInfo* function = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+
+    // Kind::Array: rows x cols items, row by row.
+    int arrayRows = 0;
+    int arrayCols = 0;
+    std::vector<ArrayItem> items;
+
+    // Set by the operand-class pass: 0x20 reference, 0x40 value, 0x60 array.
+    uint8_t operandClass = 0x20;
+};
+
+}  // namespace kit::formula

@@ -1,0 +1,126 @@
+// Loading and saving: the model owns the bytes and the files; codecs only
+// turn an image into book content and back.
+#include <cstring>
+
+#include "codec.h"
+#include "model/book_impl.h"
+#include "model/file_io.h"
+
+namespace kit::model {
+
+namespace {
+// Larger files are refused rather than read into memory.
+constexpr std::size_t kMaxFileBytes = std::size_t(1) << 31;
+}  // namespace
+
+bool BookImpl::readImage(const unsigned char* data, std::size_t size, int sheetIndex, int firstRow,
+                         int lastRow) {
+    reset();
+    std::string error;
+    ReadRange range{sheetIndex, firstRow, lastRow};
+    bool good =
+        xlsx_ ? xlsx::read(*this, data, size, range, error) : xls::read(*this, data, size, range, error);
+    if (!good) {
+        reset();
+        return fail(error.empty() ? "the file could not be read" : error);
+    }
+    return ok();
+}
+
+bool BookImpl::readNames(const unsigned char* data, std::size_t size) {
+    reset();
+    std::string error;
+    std::vector<std::wstring> names;
+    bool good = xlsx_ ? xlsx::readSheetNames(data, size, names, error)
+                      : xls::readSheetNames(data, size, names, error);
+    if (!good) {
+        reset();
+        return fail(error.empty() ? "the file could not be read" : error);
+    }
+    for (auto& name : names) {
+        // Names come from the file; a clash or an invalid name must not lose the sheet.
+        std::wstring unique = name;
+        for (int n = 2; sheetNameTaken(unique, nullptr); ++n)
+            unique = name + L" (" + std::to_wstring(n) + L")";
+        auto sheet = std::make_unique<SheetImpl>(this, unique);
+        live_.insert(static_cast<const libxl::Sheet*>(sheet.get()));
+        sheets_.push_back(std::move(sheet));
+    }
+    return ok();
+}
+
+bool BookImpl::writeImage(std::vector<unsigned char>& out) {
+    std::string error;
+    bool good = xlsx_ ? xlsx::write(*this, out, error) : xls::write(*this, out, error);
+    if (!good) return fail(error.empty() ? "the book could not be written" : error);
+    return true;
+}
+
+bool BookImpl::load(const wchar_t* filename, const wchar_t*) {
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!filename || !*filename) {
+        reset();
+        return fail("file name is empty");
+    }
+    if (!readWholeFile(narrowPath(filename), kMaxFileBytes, bytes, error)) {
+        reset();
+        return fail(error);
+    }
+    return readImage(bytes.data(), bytes.size(), -1, -1, -1);
+}
+
+bool BookImpl::save(const wchar_t* filename, bool) {
+    if (!filename || !*filename) return fail("file name is empty");
+    std::vector<unsigned char> bytes;
+    if (!writeImage(bytes)) return false;
+    std::string error;
+    if (!replaceFile(narrowPath(filename), bytes, error)) return fail(error);
+    return ok();
+}
+
+bool BookImpl::loadRaw(const char* data, unsigned size, int sheetIndex, int firstRow, int lastRow) {
+    if (!data || size == 0) {
+        reset();
+        return fail("no data to load");
+    }
+    // The caller's buffer may be our own saveRaw image, which reset() keeps.
+    std::vector<unsigned char> copy(data, data + size);
+    return readImage(copy.data(), copy.size(), sheetIndex, firstRow, lastRow);
+}
+
+bool BookImpl::saveRaw(const char** data, unsigned* size) {
+    if (!data || !size) return fail("no place for the image");
+    std::vector<unsigned char> bytes;
+    if (!writeImage(bytes)) return false;
+    if (bytes.size() > 0xFFFFFFFFu) return fail("the image is larger than 4 GB");
+    rawImage_ = std::move(bytes);
+    *data = reinterpret_cast<const char*>(rawImage_.data());
+    *size = static_cast<unsigned>(rawImage_.size());
+    return ok();
+}
+
+bool BookImpl::loadInfo(const wchar_t* filename) {
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!filename || !*filename) {
+        reset();
+        return fail("file name is empty");
+    }
+    if (!readWholeFile(narrowPath(filename), kMaxFileBytes, bytes, error)) {
+        reset();
+        return fail(error);
+    }
+    return readNames(bytes.data(), bytes.size());
+}
+
+bool BookImpl::loadInfoRaw(const char* data, unsigned size) {
+    if (!data || size == 0) {
+        reset();
+        return fail("no data to load");
+    }
+    std::vector<unsigned char> copy(data, data + size);
+    return readNames(copy.data(), copy.size());
+}
+
+}  // namespace kit::model

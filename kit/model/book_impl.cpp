@@ -1,0 +1,425 @@
+#include "model/book_impl.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "model/color_code.h"
+#include "model/date_serial.h"
+#include "model/name_rules.h"
+
+namespace kit::model {
+
+namespace {
+
+FontData defaultFontData(bool xlsx) {
+    FontData font;
+    font.name = xlsx ? L"Calibri" : L"Arial";
+    font.size = xlsx ? 11 : 10;
+    return font;
+}
+
+template <class T>
+void setIf(T* out, T value) {
+    if (out) *out = value;
+}
+
+}  // namespace
+
+BookImpl::BookImpl(bool xlsx) : xlsx_(xlsx), limits_(xlsx ? kXlsxLimits : kXlsLimits) {
+    reset();
+}
+
+BookImpl::~BookImpl() = default;
+
+void BookImpl::release() {
+    delete this;
+}
+
+bool BookImpl::fail(const std::string& reason) const {
+    error_ = reason;
+    return false;
+}
+
+bool BookImpl::ok() const {
+    error_ = "ok";
+    return true;
+}
+
+void BookImpl::reset() {
+    for (auto& sheet : sheets_) {
+        sheet->discard();
+        deadSheets_.push_back(std::move(sheet));
+    }
+    for (auto& format : formats_) {
+        format->discard();
+        deadFormats_.push_back(std::move(format));
+    }
+    for (auto& font : fonts_) {
+        font->discard();
+        deadFonts_.push_back(std::move(font));
+    }
+    sheets_.clear();
+    formats_.clear();
+    fonts_.clear();
+    live_.clear();
+    if (pool_) deadPools_.push_back(std::move(pool_));
+    pool_ = std::make_unique<StringPool>();
+    customFormats_.clear();
+    pictures_.clear();
+    names_.clear();
+    activeSheet_ = 0;
+    date1904_ = false;
+    rgbMode_ = false;
+
+    FontImpl* font = newFont(defaultFontData(xlsx_));
+    FormatData format;
+    format.font = font;
+    newFormat(format);
+}
+
+// ---- sheets ----------------------------------------------------------------
+
+libxl::Sheet* BookImpl::addSheet(const wchar_t* name, libxl::Sheet* initSheet) {
+    if (!name) return fail("sheet name is missing"), nullptr;
+    std::wstring text(name);
+    std::string reason = checkSheetName(text, limits_);
+    if (!reason.empty()) return fail(reason), nullptr;
+    if (sheetNameTaken(text, nullptr)) return fail("a sheet with this name already exists"), nullptr;
+    const SheetImpl* source = nullptr;
+    if (initSheet) {
+        source = dynamic_cast<const SheetImpl*>(initSheet);
+        if (!source || !source->alive() || !source->book()->ownsSheet(source)) {
+            return fail("the sheet to copy no longer belongs to its book"), nullptr;
+        }
+    }
+    auto sheet = std::make_unique<SheetImpl>(this, text);
+    if (source) {
+        const BookImpl* from = source->book();
+        std::vector<FormatIndex> map(static_cast<std::size_t>(from->formatSize()), kNoFormat);
+        for (std::size_t i = 0; i < map.size(); ++i) {
+            if (from == this) {
+                map[i] = static_cast<FormatIndex>(i);
+            }
+        }
+        if (from != this) {
+            // Only the formats the sheet uses are carried over, lazily.
+            auto mapFormat = [&](FormatIndex index) {
+                if (index == kNoFormat || index >= map.size()) return;
+                if (map[index] != kNoFormat) return;
+                const FormatImpl* src = from->formatAt(index);
+                FormatData data = src->data();
+                data.font = adoptFont(static_cast<const FontImpl*>(src->data().font));
+                int custom = data.numFormat;
+                if (custom >= kFirstCustomNumFormat) {
+                    const std::wstring* code = from->customFormatText(custom);
+                    data.numFormat = code ? addCustomNumFormat(code->c_str()) : 0;
+                }
+                map[index] = newFormat(data)->index();
+            };
+            source->cells().forEach([&](int, const Cell& c) { mapFormat(c.format); });
+            for (auto& [col, settings] : source->cols_) mapFormat(settings.format);
+            for (auto& [row, settings] : source->rows_) mapFormat(settings.format);
+        }
+        sheet->copyFrom(*source, map);
+        // Pictures of another book are copied into this one.
+        if (from != this) {
+            for (auto& placement : sheet->pictures_) {
+                const PictureEntry* picture = from->pictureAt(placement.pictureId);
+                placement.pictureId = picture ? storePicture(picture->data.data(), picture->data.size()) : -1;
+            }
+            auto& pics = sheet->pictures_;
+            pics.erase(std::remove_if(pics.begin(), pics.end(), [](auto& p) { return p.pictureId < 0; }),
+                       pics.end());
+        }
+        // Names local to the source sheet come along, as Excel's sheet copy does.
+        SheetImpl* added = sheet.get();
+        std::vector<DefinedName> copies;
+        for (const DefinedName& n : from->names()) {
+            if (n.scope == source && n.sheet == source) {
+                DefinedName copy = n;
+                copy.scope = added;
+                copy.sheet = added;
+                copies.push_back(copy);
+            }
+        }
+        names_.insert(names_.end(), copies.begin(), copies.end());
+    }
+    SheetImpl* result = sheet.get();
+    live_.insert(static_cast<const libxl::Sheet*>(result));
+    sheets_.push_back(std::move(sheet));
+    ok();
+    return result;
+}
+
+libxl::Sheet* BookImpl::getSheet(int index) const {
+    SheetImpl* sheet = sheetAt(index);
+    if (!sheet) return fail("sheet index out of range"), nullptr;
+    return sheet;
+}
+
+SheetImpl* BookImpl::sheetAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(sheets_.size())) return nullptr;
+    return sheets_[static_cast<std::size_t>(index)].get();
+}
+
+const wchar_t* BookImpl::getSheetName(int index) const {
+    SheetImpl* sheet = sheetAt(index);
+    if (!sheet) return fail("sheet index out of range"), nullptr;
+    return sheet->nameText().c_str();
+}
+
+bool BookImpl::delSheet(int index) {
+    SheetImpl* sheet = sheetAt(index);
+    if (!sheet) return fail("sheet index out of range");
+    names_.erase(std::remove_if(names_.begin(), names_.end(),
+                                [&](const DefinedName& n) { return n.sheet == sheet || n.scope == sheet; }),
+                 names_.end());
+    live_.erase(static_cast<const libxl::Sheet*>(sheet));
+    sheet->discard();
+    deadSheets_.push_back(std::move(sheets_[static_cast<std::size_t>(index)]));
+    sheets_.erase(sheets_.begin() + index);
+    if (activeSheet_ >= static_cast<int>(sheets_.size())) {
+        activeSheet_ = sheets_.empty() ? 0 : static_cast<int>(sheets_.size()) - 1;
+    } else if (activeSheet_ > index) {
+        --activeSheet_;
+    }
+    return ok();
+}
+
+int BookImpl::sheetCount() const {
+    return static_cast<int>(sheets_.size());
+}
+
+int BookImpl::activeSheet() const {
+    return activeSheet_;
+}
+
+bool BookImpl::setActiveSheet(int index) {
+    if (!sheetAt(index)) return fail("sheet index out of range");
+    activeSheet_ = index;
+    return ok();
+}
+
+int BookImpl::sheetIndexOf(const SheetImpl* sheet) const {
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        if (sheets_[i].get() == sheet) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool BookImpl::sheetNameTaken(const std::wstring& name, const SheetImpl* except) const {
+    for (auto& sheet : sheets_) {
+        if (sheet.get() != except && equalNoCase(sheet->nameText(), name)) return true;
+    }
+    return false;
+}
+
+// ---- formats and fonts -------------------------------------------------------
+
+FormatImpl* BookImpl::newFormat(const FormatData& data) {
+    auto format = std::make_unique<FormatImpl>(this, data);
+    format->setIndex(static_cast<unsigned>(formats_.size()));
+    FormatImpl* result = format.get();
+    live_.insert(static_cast<const libxl::Format*>(result));
+    formats_.push_back(std::move(format));
+    return result;
+}
+
+FontImpl* BookImpl::newFont(const FontData& data) {
+    auto font = std::make_unique<FontImpl>(this, data);
+    FontImpl* result = font.get();
+    live_.insert(static_cast<const libxl::Font*>(result));
+    fonts_.push_back(std::move(font));
+    return result;
+}
+
+FontImpl* BookImpl::adoptFont(const FontImpl* font) {
+    if (!font) return fonts_.front().get();
+    if (font->book() == this && font->alive()) return const_cast<FontImpl*>(font);
+    for (auto& ours : fonts_) {
+        if (ours->data() == font->data()) return ours.get();
+    }
+    return newFont(font->data());
+}
+
+libxl::Format* BookImpl::addFormat(libxl::Format* initFormat) {
+    FormatData data;
+    data.font = fonts_.front().get();
+    if (initFormat) {
+        auto* source = dynamic_cast<FormatImpl*>(initFormat);
+        if (!source || !source->alive())
+            return fail("the format to copy no longer belongs to its book"), nullptr;
+        data = source->data();
+        if (source->book() != this) {
+            data.font = adoptFont(static_cast<const FontImpl*>(source->data().font));
+            if (data.numFormat >= kFirstCustomNumFormat) {
+                const std::wstring* code = source->book()->customFormatText(data.numFormat);
+                data.numFormat = code ? addCustomNumFormat(code->c_str()) : 0;
+            }
+        }
+    }
+    FormatImpl* format = newFormat(data);
+    ok();
+    return format;
+}
+
+libxl::Font* BookImpl::addFont(libxl::Font* initFont) {
+    FontData data = fonts_.front()->data();
+    if (initFont) {
+        auto* source = dynamic_cast<FontImpl*>(initFont);
+        if (!source || !source->alive())
+            return fail("the font to copy no longer belongs to its book"), nullptr;
+        data = source->data();
+    }
+    FontImpl* font = newFont(data);
+    ok();
+    return font;
+}
+
+libxl::Format* BookImpl::format(int index) const {
+    if (index < 0 || index >= static_cast<int>(formats_.size()))
+        return fail("format index out of range"), nullptr;
+    return formats_[static_cast<std::size_t>(index)].get();
+}
+
+int BookImpl::formatSize() const {
+    return static_cast<int>(formats_.size());
+}
+
+libxl::Font* BookImpl::font(int index) const {
+    if (index < 0 || index >= static_cast<int>(fonts_.size()))
+        return fail("font index out of range"), nullptr;
+    return fonts_[static_cast<std::size_t>(index)].get();
+}
+
+int BookImpl::fontSize() const {
+    return static_cast<int>(fonts_.size());
+}
+
+FormatImpl* BookImpl::formatAt(FormatIndex index) const {
+    return index < formats_.size() ? formats_[index].get() : nullptr;
+}
+
+bool BookImpl::formatIndexOf(const libxl::Format* format, FormatIndex& index) const {
+    if (!live_.count(format)) return fail("format does not belong to this book");
+    index = static_cast<const FormatImpl*>(format)->index();
+    return true;
+}
+
+int BookImpl::addCustomNumFormat(const wchar_t* customNumFormat) {
+    if (!customNumFormat || !*customNumFormat) return fail("number format is empty"), 0;
+    std::wstring code(customNumFormat);
+    if (code.size() > static_cast<std::size_t>(limits_.maxNumFormatLength)) {
+        return fail("number format is longer than " + std::to_string(limits_.maxNumFormatLength) +
+                    " characters"),
+               0;
+    }
+    for (auto& [id, text] : customFormats_) {
+        if (text == code) return ok(), id;
+    }
+    int id = customFormats_.empty() ? kFirstCustomNumFormat : customFormats_.back().first + 1;
+    customFormats_.emplace_back(id, std::move(code));
+    ok();
+    return id;
+}
+
+const std::wstring* BookImpl::customFormatText(int id) const {
+    for (auto& [known, text] : customFormats_) {
+        if (known == id) return &text;
+    }
+    return nullptr;
+}
+
+const wchar_t* BookImpl::customNumFormat(int fmt) const {
+    const std::wstring* text = customFormatText(fmt);
+    if (!text) return fail("unknown custom number format id"), nullptr;
+    return text->c_str();
+}
+
+int BookImpl::customNumFormatSize() const {
+    return static_cast<int>(customFormats_.size());
+}
+
+int BookImpl::customNumFormatId(int index) const {
+    if (index < 0 || index >= static_cast<int>(customFormats_.size())) return 0;
+    return customFormats_[static_cast<std::size_t>(index)].first;
+}
+
+const wchar_t* BookImpl::defaultFont(int* fontSize) const {
+    const FontData& font = fonts_.front()->data();
+    setIf(fontSize, font.size);
+    return font.name.c_str();
+}
+
+void BookImpl::setDefaultFont(const wchar_t* fontName, int fontSize) {
+    FontImpl* font = fonts_.front().get();
+    if (!fontName || !*fontName) {
+        fail("font name is empty");
+        return;
+    }
+    if (fontSize < 1 || fontSize > 409) {
+        fail("font size must be 1-409 points");
+        return;
+    }
+    if (!font->setName(fontName)) return;
+    font->setSize(fontSize);
+}
+
+// ---- values ----------------------------------------------------------------
+
+double BookImpl::datePack(int year, int month, int day, int hour, int min, int sec, int msec) const {
+    return packDate(DateParts{year, month, day, hour, min, sec, msec}, date1904_);
+}
+
+bool BookImpl::dateUnpack(double value, int* year, int* month, int* day, int* hour, int* min, int* sec,
+                          int* msec) const {
+    DateParts p;
+    if (!unpackDate(value, date1904_, p)) return fail("not a date serial of this book's date system");
+    setIf(year, p.year);
+    setIf(month, p.month);
+    setIf(day, p.day);
+    setIf(hour, p.hour);
+    setIf(min, p.minute);
+    setIf(sec, p.second);
+    setIf(msec, p.msec);
+    return ok();
+}
+
+bool BookImpl::isDate1904() const {
+    return date1904_;
+}
+void BookImpl::setDate1904(bool date1904) {
+    date1904_ = date1904;
+}
+
+libxl::Color BookImpl::colorPack(int red, int green, int blue) const {
+    return static_cast<libxl::Color>(packRgbColor(red, green, blue));
+}
+
+void BookImpl::colorUnpack(libxl::Color color, int* red, int* green, int* blue) const {
+    std::uint32_t rgb = paletteRgb(static_cast<int>(color));
+    setIf(red, static_cast<int>((rgb >> 16) & 0xFF));
+    setIf(green, static_cast<int>((rgb >> 8) & 0xFF));
+    setIf(blue, static_cast<int>(rgb & 0xFF));
+}
+
+bool BookImpl::rgbMode() const {
+    return rgbMode_;
+}
+void BookImpl::setRgbMode(bool rgbMode) {
+    rgbMode_ = rgbMode;
+}
+
+// ---- lifetime ----------------------------------------------------------------
+
+bool BookImpl::ownsSheet(const libxl::Sheet* sheet) const {
+    return sheet && live_.count(sheet) > 0;
+}
+bool BookImpl::ownsFormat(const libxl::Format* format) const {
+    return format && live_.count(format) > 0;
+}
+bool BookImpl::ownsFont(const libxl::Font* font) const {
+    return font && live_.count(font) > 0;
+}
+
+}  // namespace kit::model

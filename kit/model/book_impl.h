@@ -1,0 +1,152 @@
+// The book: sheets, formats, fonts, custom number formats, pictures, defined
+// names and the error text, for both book types. The type sets the limits and
+// picks the codec for file I/O.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "libxl.h"
+#include "model/font_impl.h"
+#include "model/format_impl.h"
+#include "model/model_types.h"
+#include "model/sheet_impl.h"
+#include "model/string_pool.h"
+
+namespace kit::model {
+
+struct DefinedName {
+    std::wstring name;
+    const SheetImpl* scope = nullptr;  // null: the workbook
+    SheetImpl* sheet = nullptr;        // the sheet the range lies on
+    CellRange range;
+    bool hidden = false;
+};
+
+struct PictureEntry {
+    libxl::PictureType type = libxl::PICTURETYPE_ERROR;
+    std::vector<char> data;
+    int width = 0, height = 0;
+};
+
+class BookImpl final : public libxl::Book {
+public:
+    explicit BookImpl(bool xlsx);
+    ~BookImpl() override;
+
+    // ---- files
+    bool load(const wchar_t* filename, const wchar_t* tempFile = 0) override;
+    bool save(const wchar_t* filename, bool useTempFile = false) override;
+    bool loadRaw(const char* data, unsigned size, int sheetIndex = -1, int firstRow = -1,
+                 int lastRow = -1) override;
+    bool saveRaw(const char** data, unsigned* size) override;
+    bool loadInfo(const wchar_t* filename) override;
+    bool loadInfoRaw(const char* data, unsigned size) override;
+
+    // ---- sheets
+    libxl::Sheet* addSheet(const wchar_t* name, libxl::Sheet* initSheet = 0) override;
+    libxl::Sheet* getSheet(int index) const override;
+    const wchar_t* getSheetName(int index) const override;
+    bool delSheet(int index) override;
+    int sheetCount() const override;
+    int activeSheet() const override;
+    bool setActiveSheet(int index) override;
+
+    // ---- formats and fonts
+    libxl::Format* addFormat(libxl::Format* initFormat = 0) override;
+    libxl::Font* addFont(libxl::Font* initFont = 0) override;
+    libxl::Format* format(int index) const override;
+    int formatSize() const override;
+    libxl::Font* font(int index) const override;
+    int fontSize() const override;
+    int addCustomNumFormat(const wchar_t* customNumFormat) override;
+    const wchar_t* customNumFormat(int fmt) const override;
+    int customNumFormatSize() const override;
+    int customNumFormatId(int index) const override;
+    const wchar_t* defaultFont(int* fontSize) const override;
+    void setDefaultFont(const wchar_t* fontName, int fontSize) override;
+
+    // ---- pictures
+    int addPicture(const wchar_t* filename) override;
+    int addPicture2(const char* data, unsigned size) override;
+    int pictureSize() const override;
+    libxl::PictureType getPicture(int index, const char** data, unsigned* size) const override;
+    bool pictureDimensions(int index, int* width, int* height) const override;
+
+    // ---- values
+    double datePack(int year, int month, int day, int hour = 0, int min = 0, int sec = 0,
+                    int msec = 0) const override;
+    bool dateUnpack(double value, int* year, int* month, int* day, int* hour = 0, int* min = 0, int* sec = 0,
+                    int* msec = 0) const override;
+    bool isDate1904() const override;
+    void setDate1904(bool date1904 = true) override;
+    libxl::Color colorPack(int red, int green, int blue) const override;
+    void colorUnpack(libxl::Color color, int* red, int* green, int* blue) const override;
+    bool rgbMode() const override;
+    void setRgbMode(bool rgbMode = true) override;
+
+    // ---- lifetime
+    bool ownsSheet(const libxl::Sheet* sheet) const override;
+    bool ownsFormat(const libxl::Format* format) const override;
+    bool ownsFont(const libxl::Font* font) const override;
+    bool isXlsx() const override { return xlsx_; }
+    const char* errorMessage() const override { return error_.c_str(); }
+    void release() override;
+
+    // ---- for sheets, formats and fonts of this book
+    const Limits& limits() const { return limits_; }
+    bool fail(const std::string& reason) const;
+    bool ok() const;
+    StringPool& pool() { return *pool_; }
+    const StringPool& pool() const { return *pool_; }
+    FormatImpl* formatAt(FormatIndex index) const;
+    // The index of a live format of this book; false with a reason otherwise.
+    bool formatIndexOf(const libxl::Format* format, FormatIndex& index) const;
+    bool isLiveFont(const libxl::Font* font) const { return live_.count(font) > 0; }
+    int sheetIndexOf(const SheetImpl* sheet) const;
+    SheetImpl* sheetAt(int index) const;
+    const std::wstring* customFormatText(int id) const;
+    const PictureEntry* pictureAt(int index) const;
+    std::vector<DefinedName>& names() { return names_; }
+    const std::vector<DefinedName>& names() const { return names_; }
+    // Whether another sheet than except already has this name (ignoring case).
+    bool sheetNameTaken(const std::wstring& name, const SheetImpl* except) const;
+    // This book's copy of a font of any book: the same object for one of
+    // ours, else an equal font of ours or a new copy.
+    FontImpl* adoptFont(const FontImpl* font);
+
+private:
+    void reset();  // discard everything and start as a new book
+    bool readImage(const unsigned char* data, std::size_t size, int sheetIndex, int firstRow, int lastRow);
+    bool readNames(const unsigned char* data, std::size_t size);
+    bool writeImage(std::vector<unsigned char>& out);
+    FormatImpl* newFormat(const FormatData& data);
+    FontImpl* newFont(const FontData& data);
+    int storePicture(const char* data, std::size_t size);
+
+    bool xlsx_;
+    Limits limits_;
+    mutable std::string error_ = "ok";
+    std::unique_ptr<StringPool> pool_;
+    std::vector<std::unique_ptr<SheetImpl>> sheets_;
+    std::vector<std::unique_ptr<FormatImpl>> formats_;
+    std::vector<std::unique_ptr<FontImpl>> fonts_;
+    std::unordered_set<const void*> live_;
+    std::vector<std::pair<int, std::wstring>> customFormats_;
+    std::vector<PictureEntry> pictures_;
+    std::vector<DefinedName> names_;
+    int activeSheet_ = 0;
+    bool date1904_ = false;
+    bool rgbMode_ = false;
+    std::vector<unsigned char> rawImage_;
+
+    // Removed objects stay allocated until release, so stale pointers held
+    // by callers never dangle.
+    std::vector<std::unique_ptr<SheetImpl>> deadSheets_;
+    std::vector<std::unique_ptr<FormatImpl>> deadFormats_;
+    std::vector<std::unique_ptr<FontImpl>> deadFonts_;
+    std::vector<std::unique_ptr<StringPool>> deadPools_;
+};
+
+}  // namespace kit::model

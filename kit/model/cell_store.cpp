@@ -1,0 +1,244 @@
+#include "model/cell_store.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace kit::model {
+
+namespace {
+
+Cell* lowerBound(Cell* begin, Cell* end, int col) {
+    return std::lower_bound(begin, end, col, [](const Cell& c, int k) { return c.col < k; });
+}
+
+}  // namespace
+
+CellStore::~CellStore() {
+    clearAll();
+}
+
+const CellStore::Row* CellStore::rowAt(int row) const {
+    if (row < 0) return nullptr;
+    std::size_t b = static_cast<std::size_t>(row) >> kBlockBits;
+    if (b >= blocks_.size() || !blocks_[b]) return nullptr;
+    return &blocks_[b]->rows[row & (kBlockRows - 1)];
+}
+
+CellStore::Row* CellStore::rowAt(int row) {
+    return const_cast<Row*>(static_cast<const CellStore*>(this)->rowAt(row));
+}
+
+CellStore::Row& CellStore::rowFor(int row) {
+    std::size_t b = static_cast<std::size_t>(row) >> kBlockBits;
+    if (b >= blocks_.size()) blocks_.resize(b + 1);
+    if (!blocks_[b]) blocks_[b] = std::make_unique<Block>();
+    return blocks_[b]->rows[row & (kBlockRows - 1)];
+}
+
+void CellStore::freeRow(Row& r) {
+    std::free(r.cells);
+    r = Row{};
+}
+
+void CellStore::releaseEmptyBlock(int row) {
+    std::size_t b = static_cast<std::size_t>(row) >> kBlockBits;
+    if (b < blocks_.size() && blocks_[b] && blocks_[b]->usedRows == 0) blocks_[b].reset();
+}
+
+const Cell* CellStore::find(int row, int col) const {
+    const Row* r = rowAt(row);
+    if (!r || r->size == 0) return nullptr;
+    Cell* end = r->cells + r->size;
+    Cell* c = lowerBound(r->cells, end, col);
+    return (c != end && c->col == col) ? c : nullptr;
+}
+
+Cell* CellStore::find(int row, int col) {
+    return const_cast<Cell*>(static_cast<const CellStore*>(this)->find(row, col));
+}
+
+// Rows are usually filled one after another: once the writer moves on, the
+// growth slack of the row it left is returned, once per row so that writers
+// going down columns do not pay a copy per cell.
+void CellStore::trimFinishedRow(int nextRow) {
+    if (nextRow == lastPutRow_) return;
+    int previous = lastPutRow_;
+    lastPutRow_ = nextRow;
+    if (previous < 0 || nextRow < previous) return;
+    Row* r = rowAt(previous);
+    if (!r || r->trimmed || r->size == 0 || r->size == r->capacity) return;
+    void* smaller = std::realloc(r->cells, r->size * sizeof(Cell));
+    if (!smaller) return;
+    r->cells = static_cast<Cell*>(smaller);
+    r->capacity = static_cast<std::uint16_t>(r->size);
+    r->trimmed = true;
+}
+
+Cell& CellStore::put(int row, int col) {
+    trimFinishedRow(row);
+    Row& r = rowFor(row);
+    Cell* end = r.cells + r.size;
+    Cell* pos = (r.size > 0 && r.cells[r.size - 1].col < col) ? end : lowerBound(r.cells, end, col);
+    if (pos != end && pos->col == col) return *pos;
+    std::size_t at = static_cast<std::size_t>(pos - r.cells);
+    if (r.size == r.capacity) {
+        std::uint32_t grown = r.capacity < 4 ? 4u : r.capacity + r.capacity / 2u;
+        if (grown > 0xFFFF) grown = 0xFFFF;
+        void* bigger = std::realloc(r.cells, grown * sizeof(Cell));
+        if (!bigger) throw std::bad_alloc();
+        r.cells = static_cast<Cell*>(bigger);
+        r.capacity = static_cast<std::uint16_t>(grown);
+    }
+    if (r.size == 0) blocks_[static_cast<std::size_t>(row) >> kBlockBits]->usedRows++;
+    std::move_backward(r.cells + at, r.cells + r.size, r.cells + r.size + 1);
+    ++r.size;
+    ++cellCount_;
+    Cell& c = r.cells[at];
+    c.format = kNoFormat;
+    c.col = static_cast<std::uint16_t>(col);
+    c.kind = CellKind::Blank;
+    c.small = 0;
+    c.number = 0;
+    return c;
+}
+
+void CellStore::eraseInRow(int row, Row& r, int colFirst, int colLast, const Visitor& onRemove) {
+    Cell* end = r.cells + r.size;
+    Cell* from = lowerBound(r.cells, end, colFirst);
+    Cell* to = from;
+    while (to != end && to->col <= colLast) {
+        if (onRemove) onRemove(row, *to);
+        ++to;
+    }
+    if (from == to) return;
+    std::size_t removed = static_cast<std::size_t>(to - from);
+    std::move(to, end, from);
+    r.size -= static_cast<std::uint32_t>(removed);
+    cellCount_ -= removed;
+    if (r.size == 0) {
+        freeRow(r);
+        blocks_[static_cast<std::size_t>(row) >> kBlockBits]->usedRows--;
+        releaseEmptyBlock(row);
+    }
+}
+
+void CellStore::erase(int rowFirst, int rowLast, int colFirst, int colLast, const Visitor& onRemove) {
+    if (rowFirst < 0) rowFirst = 0;
+    for (int row = nextRow(rowFirst - 1); row >= 0 && row <= rowLast; row = nextRow(row)) {
+        Row* r = rowAt(row);
+        if (r) eraseInRow(row, *r, colFirst, colLast, onRemove);
+    }
+}
+
+void CellStore::clearAll() {
+    for (auto& block : blocks_) {
+        if (!block) continue;
+        for (Row& r : block->rows) std::free(r.cells);
+    }
+    blocks_.clear();
+    cellCount_ = 0;
+    lastPutRow_ = -1;
+}
+
+int CellStore::nextRow(int row) const {
+    int start = row < 0 ? 0 : row + 1;
+    std::size_t b = static_cast<std::size_t>(start) >> kBlockBits;
+    int inBlock = start & (kBlockRows - 1);
+    for (; b < blocks_.size(); ++b, inBlock = 0) {
+        const Block* block = blocks_[b].get();
+        if (!block || block->usedRows == 0) continue;
+        for (int i = inBlock; i < kBlockRows; ++i) {
+            if (block->rows[i].size > 0) return static_cast<int>(b << kBlockBits) + i;
+        }
+    }
+    return -1;
+}
+
+int CellStore::nextCol(int row, int col) const {
+    const Row* r = rowAt(row);
+    if (!r || r->size == 0) return -1;
+    Cell* end = r->cells + r->size;
+    Cell* c = lowerBound(r->cells, end, col < 0 ? 0 : col + 1);
+    return c == end ? -1 : c->col;
+}
+
+UsedRange CellStore::usedRange() const {
+    UsedRange u;
+    bool any = false;
+    for (int row = nextRow(-1); row >= 0; row = nextRow(row)) {
+        const Row* r = rowAt(row);
+        int first = r->cells[0].col, last = r->cells[r->size - 1].col;
+        if (!any) {
+            u = UsedRange{row, row + 1, first, last + 1};
+            any = true;
+        } else {
+            u.lastRow = row + 1;
+            u.firstCol = std::min(u.firstCol, first);
+            u.lastCol = std::max(u.lastCol, last + 1);
+        }
+    }
+    return u;
+}
+
+void CellStore::forEach(const std::function<void(int row, const Cell&)>& visit) const {
+    for (int row = nextRow(-1); row >= 0; row = nextRow(row)) {
+        const Row* r = rowAt(row);
+        for (std::uint32_t i = 0; i < r->size; ++i) visit(row, r->cells[i]);
+    }
+}
+
+void CellStore::swapRows(int a, int b) {
+    Row& ra = rowFor(a);
+    Row& rb = rowFor(b);
+    bool usedA = ra.size > 0, usedB = rb.size > 0;
+    std::swap(ra, rb);
+    auto& blockA = blocks_[static_cast<std::size_t>(a) >> kBlockBits];
+    auto& blockB = blocks_[static_cast<std::size_t>(b) >> kBlockBits];
+    blockA->usedRows += (usedB ? 1 : 0) - (usedA ? 1 : 0);
+    blockB->usedRows += (usedA ? 1 : 0) - (usedB ? 1 : 0);
+    releaseEmptyBlock(a);
+    releaseEmptyBlock(b);
+}
+
+void CellStore::insertRows(int from, int count, int maxRows, const Visitor& onRemove) {
+    if (count <= 0) return;
+    erase(maxRows - count, maxRows - 1, 0, 0xFFFF, onRemove);
+    std::vector<int> rows;
+    for (int row = nextRow(from - 1); row >= 0; row = nextRow(row)) rows.push_back(row);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) swapRows(*it, *it + count);
+}
+
+void CellStore::removeRows(int first, int count, const Visitor& onRemove) {
+    if (count <= 0) return;
+    erase(first, first + count - 1, 0, 0xFFFF, onRemove);
+    std::vector<int> rows;
+    for (int row = nextRow(first + count - 1); row >= 0; row = nextRow(row)) rows.push_back(row);
+    for (int row : rows) swapRows(row, row - count);
+}
+
+void CellStore::insertCols(int from, int count, int maxCols, const Visitor& onRemove) {
+    if (count <= 0) return;
+    erase(0, 0x7FFFFFFF, maxCols - count, 0xFFFF, onRemove);
+    for (int row = nextRow(-1); row >= 0; row = nextRow(row)) {
+        Row* r = rowAt(row);
+        for (std::uint32_t i = 0; i < r->size; ++i) {
+            if (r->cells[i].col >= from)
+                r->cells[i].col = static_cast<std::uint16_t>(r->cells[i].col + count);
+        }
+    }
+}
+
+void CellStore::removeCols(int first, int count, const Visitor& onRemove) {
+    if (count <= 0) return;
+    erase(0, 0x7FFFFFFF, first, first + count - 1, onRemove);
+    for (int row = nextRow(-1); row >= 0; row = nextRow(row)) {
+        Row* r = rowAt(row);
+        for (std::uint32_t i = 0; i < r->size; ++i) {
+            if (r->cells[i].col > first)
+                r->cells[i].col = static_cast<std::uint16_t>(r->cells[i].col - count);
+        }
+    }
+}
+
+}  // namespace kit::model

@@ -1,0 +1,90 @@
+// Sparse cell storage of one sheet. Rows live in blocks of 256 reached by
+// row number; each row keeps its cells sorted by column in one small array.
+// A cell takes 16 bytes: format index, column, kind and an 8-byte value.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/model_types.h"
+
+namespace kit::model {
+
+enum class CellKind : std::uint8_t { Number, String, Boolean, Blank, Error, Formula };
+
+struct Cell {
+    FormatIndex format;
+    std::uint16_t col;
+    CellKind kind;
+    std::uint8_t small;  // boolean value or error code
+    union {
+        double number;
+        std::uint32_t id;  // string id, or formula index
+    };
+};
+static_assert(sizeof(Cell) == 16, "cells must stay compact");
+
+struct UsedRange {
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;  // last: one past
+};
+
+class CellStore {
+public:
+    using Visitor = std::function<void(int row, const Cell&)>;
+
+    CellStore() = default;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+    ~CellStore();
+
+    const Cell* find(int row, int col) const;
+    Cell* find(int row, int col);
+    // The cell at (row, col), inserted as a blank without format when missing.
+    Cell& put(int row, int col);
+    // Removes the cells of the block; each removed cell is shown to onRemove first.
+    void erase(int rowFirst, int rowLast, int colFirst, int colLast, const Visitor& onRemove);
+    void clearAll();
+
+    int nextRow(int row) const;
+    int nextCol(int row, int col) const;
+    UsedRange usedRange() const;
+    std::size_t cellCount() const { return cellCount_; }
+    void forEach(const std::function<void(int row, const Cell&)>& visit) const;
+
+    // Moves rows [from, maxRows) down by count; rows pushed past maxRows are dropped.
+    void insertRows(int from, int count, int maxRows, const Visitor& onRemove);
+    // Removes rows [first, first + count) and moves the rows below up.
+    void removeRows(int first, int count, const Visitor& onRemove);
+    void insertCols(int from, int count, int maxCols, const Visitor& onRemove);
+    void removeCols(int first, int count, const Visitor& onRemove);
+
+private:
+    struct Row {
+        Cell* cells = nullptr;
+        std::uint32_t size = 0;
+        std::uint16_t capacity = 0;  // a row holds at most 16,384 cells
+        bool trimmed = false;
+    };
+    static constexpr int kBlockBits = 8;
+    static constexpr int kBlockRows = 1 << kBlockBits;
+    struct Block {
+        Row rows[kBlockRows];
+        int usedRows = 0;
+    };
+
+    const Row* rowAt(int row) const;
+    Row* rowAt(int row);
+    Row& rowFor(int row);
+    void freeRow(Row& r);
+    void swapRows(int a, int b);
+    void releaseEmptyBlock(int row);
+    void eraseInRow(int row, Row& r, int colFirst, int colLast, const Visitor& onRemove);
+    void trimFinishedRow(int nextRow);
+
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::size_t cellCount_ = 0;
+    int lastPutRow_ = -1;
+};
+
+}  // namespace kit::model

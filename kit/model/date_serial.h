@@ -1,0 +1,17 @@
+// Serial dates: days since the epoch of the book's date system plus the time
+// as a fraction of a day. The 1900 system counts the non-existent 1900-02-29
+// as serial 60, as spreadsheets always have.
+#pragma once
+
+namespace kit::model {
+
+struct DateParts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+};
+
+// Year, month and day all 0 give day count 0, so a time alone stays below 1.
+double packDate(const DateParts& parts, bool date1904);
+// False for negative, non-finite or beyond-9999 serials; parts then stay untouched.
+bool unpackDate(double serial, bool date1904, DateParts& parts);
+
+}  // namespace kit::model

@@ -1,0 +1,119 @@
+#include "model/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kit::model {
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string reason(const char* what, const std::string& path) {
+    return std::string(what) + " '" + path + "': " + std::strerror(errno);
+}
+
+}  // namespace
+
+std::string narrowPath(const wchar_t* path) {
+    std::string out;
+    for (; path && *path; ++path) {
+        char32_t c = static_cast<char32_t>(*path);
+        appendUtf8(out, c > 0x10FFFF ? U'\xFFFD' : c);
+    }
+    return out;
+}
+
+bool readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& out,
+                   std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return error = reason("cannot open", path), false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "'" + path + "' is a directory" : reason("cannot read", path);
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return error = "'" + path + "' is too large", false;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = reason("cannot read", path);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    out.resize(done);
+    ::close(fd);
+    return true;
+}
+
+bool replaceFile(const std::string& path, const std::vector<unsigned char>& data, std::string& error) {
+    if (path.empty()) return error = "file name is empty", false;
+    std::string temp = path + ".tmpXXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return error = reason("cannot create a temporary file for", path), false;
+    // mkstemp makes the file private; give it the mode of the file it replaces.
+    struct stat old;
+    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    std::size_t done = 0;
+    bool good = true;
+    while (good && done < data.size()) {
+        ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            error = reason("cannot write", path);
+            good = false;
+        } else {
+            done += static_cast<std::size_t>(put);
+        }
+    }
+    if (good && ::fsync(fd) != 0) error = reason("cannot write", path), good = false;
+    if (::close(fd) != 0 && good) error = reason("cannot write", path), good = false;
+    if (good && ::rename(name.data(), path.c_str()) != 0)
+        error = reason("cannot replace", path), good = false;
+    if (!good) {
+        ::unlink(name.data());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace kit::model

@@ -1,0 +1,15 @@
+// Validation of sheet names and defined names. Each answers an empty text
+// when the name is acceptable, otherwise the reason.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "model/model_types.h"
+
+namespace kit::model {
+
+std::string checkSheetName(std::wstring_view name, const Limits& limits);
+std::string checkDefinedName(std::wstring_view name, const Limits& limits);
+bool equalNoCase(std::wstring_view a, std::wstring_view b);
+
+}  // namespace kit::model

@@ -1,0 +1,145 @@
+#include "model/sheet_impl.h"
+
+#include <cwchar>
+
+#include "model/book_impl.h"
+#include "model/name_rules.h"
+
+namespace kit::model {
+
+SheetImpl::SheetImpl(BookImpl* book, std::wstring name) : book_(book), name_(std::move(name)) {}
+
+SheetImpl::~SheetImpl() = default;
+
+void SheetImpl::discard() {
+    alive_ = false;
+    cells_.clearAll();
+    formulas_ = {};
+    freeFormulas_ = {};
+    comments_.clear();
+    merges_ = {};
+    horBreaks_.clear();
+    verBreaks_.clear();
+    cols_.clear();
+    rows_.clear();
+    pictures_ = {};
+}
+
+bool SheetImpl::fail(const std::string& reason) const {
+    return book_->fail(reason);
+}
+
+bool SheetImpl::ok() const {
+    return book_->ok();
+}
+
+bool SheetImpl::checkRow(int row) const {
+    if (!alive_) return fail("sheet no longer belongs to the book");
+    if (row < 0 || row >= book_->limits().maxRows) {
+        return fail("row " + std::to_string(row) + " is outside 0-" +
+                    std::to_string(book_->limits().maxRows - 1));
+    }
+    return true;
+}
+
+bool SheetImpl::checkCol(int col) const {
+    if (!alive_) return fail("sheet no longer belongs to the book");
+    if (col < 0 || col >= book_->limits().maxCols) {
+        return fail("column " + std::to_string(col) + " is outside 0-" +
+                    std::to_string(book_->limits().maxCols - 1));
+    }
+    return true;
+}
+
+bool SheetImpl::checkCell(int row, int col) const {
+    return checkRow(row) && checkCol(col);
+}
+
+bool SheetImpl::checkRange(int rowFirst, int rowLast, int colFirst, int colLast) const {
+    if (!checkCell(rowFirst, colFirst) || !checkCell(rowLast, colLast)) return false;
+    if (rowFirst > rowLast || colFirst > colLast) return fail("first row or column is after the last");
+    return true;
+}
+
+bool SheetImpl::resolveFormat(libxl::Format* format, FormatIndex& index) const {
+    index = kNoFormat;
+    return !format || book_->formatIndexOf(format, index);
+}
+
+libxl::Format* SheetImpl::formatPtr(FormatIndex index) const {
+    return index == kNoFormat ? nullptr : book_->formatAt(index);
+}
+
+const StringPool& SheetImpl::pool() const {
+    return book_->pool();
+}
+StringPool& SheetImpl::pool() {
+    return book_->pool();
+}
+
+const wchar_t* SheetImpl::name() const {
+    return name_.c_str();
+}
+
+bool SheetImpl::setName(const wchar_t* name) {
+    if (!alive_) return fail("sheet no longer belongs to the book");
+    if (!name) return fail("sheet name is missing");
+    std::wstring text(name);
+    std::string reason = checkSheetName(text, book_->limits());
+    if (!reason.empty()) return fail(reason);
+    if (book_->sheetNameTaken(text, this)) return fail("a sheet with this name already exists");
+    name_ = std::move(text);
+    return ok();
+}
+
+libxl::SheetState SheetImpl::hidden() const {
+    return state_;
+}
+
+bool SheetImpl::setHidden(libxl::SheetState state) {
+    if (!alive_) return fail("sheet no longer belongs to the book");
+    if (state < libxl::SHEETSTATE_VISIBLE || state > libxl::SHEETSTATE_VERYHIDDEN) {
+        return fail("unknown sheet state");
+    }
+    state_ = state;
+    return ok();
+}
+
+void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>& formatMap) {
+    auto mapped = [&](FormatIndex index) {
+        return index == kNoFormat || index >= formatMap.size() ? kNoFormat : formatMap[index];
+    };
+    const bool samePool = &source.pool() == &pool();
+    source.cells_.forEach([&](int row, const Cell& from) {
+        Cell& to = cells_.put(row, from.col);
+        to = from;
+        to.format = mapped(from.format);
+        if (from.kind == CellKind::String && !samePool) {
+            to.id = pool().intern(source.pool().text(from.id));
+        } else if (from.kind == CellKind::Formula) {
+            FormulaEntry entry = source.formulas_[from.id];
+            if (!samePool) {
+                entry.text = pool().intern(source.pool().text(entry.text));
+                if (entry.resultType == libxl::CELLTYPE_STRING) {
+                    entry.string = pool().intern(source.pool().text(entry.string));
+                }
+            }
+            to.id = newFormula(entry);
+        }
+    });
+    comments_ = source.comments_;
+    merges_ = source.merges_;
+    horBreaks_ = source.horBreaks_;
+    verBreaks_ = source.verBreaks_;
+    cols_ = source.cols_;
+    for (auto& [col, settings] : cols_) settings.format = mapped(settings.format);
+    rows_ = source.rows_;
+    for (auto& [row, settings] : rows_) settings.format = mapped(settings.format);
+    pictures_ = source.pictures_;
+    print_ = source.print_;
+    view_ = source.view_;
+    protection_ = source.protection_;
+    state_ = source.state_;
+}
+
+}  // namespace kit::model

@@ -1,0 +1,66 @@
+// Cell records: ROW blocks with their cells on write (RK/MULRK where exact,
+// NUMBER, LABELSST, BOOLERR, BLANK/MULBLANK, FORMULA with STRING); every
+// cell record of the format on read.
+#pragma once
+#include <map>
+#include <utility>
+
+#include "codec_state.h"
+#include "record_stream.h"
+#include "record_writer.h"
+
+namespace kit::xls {
+
+bool writeCellRecords(WriteState& s, libxl::Sheet* sheet, int sheetIndex, RecordWriter& w);
+
+// Reads the cell records of one sheet; formulas that belong to a shared or
+// array formula wait until the sheet's end, when every SHRFMLA/ARRAY is known.
+class CellReader {
+public:
+    CellReader(ReadState& s, libxl::Sheet* sheet, int sheetIndex)
+        : s_(s), sheet_(sheet), index_(sheetIndex) {}
+    // Handles r when it is a cell record; false with s.error set on a fault.
+    bool read(const Record& r, bool& handled);
+    bool finish();
+
+private:
+    struct Cached {
+        enum Kind { None, Number, String, Bool, Error } kind = None;
+        double num = 0;
+        std::wstring str;
+        bool b = false;
+        int error = 0;
+    };
+    struct Pending {
+        int row, col;
+        libxl::Format* format;
+        Cached value;
+        int anchorRow, anchorCol;
+    };
+    struct Shared {
+        int rowFirst, rowLast, colFirst, colLast;
+        bool array;
+        std::vector<uint8_t> rgce, extra;
+    };
+
+    bool inRange(int row) const;
+    bool readFormula(const Record& r);
+    bool readShared(const Record& r, bool array);
+    void putValue(int row, int col, libxl::Format* f, const Cached& v);
+    void putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v);
+    void flushStringFormula(const std::wstring& value);
+
+    ReadState& s_;
+    libxl::Sheet* sheet_;
+    int index_;
+    // A formula whose string result comes in the following STRING record.
+    bool awaitingString_ = false;
+    int strRow_ = 0, strCol_ = 0;
+    libxl::Format* strFormat_ = nullptr;
+    std::wstring strText_;
+    bool strIsPending_ = false;
+    std::vector<Pending> pending_;
+    std::map<std::pair<int, int>, Shared> shared_;
+};
+
+}  // namespace kit::xls

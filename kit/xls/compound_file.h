@@ -1,0 +1,25 @@
+// The OLE2 compound file that holds a workbook stream, read from and written
+// to memory. libgsf does the work; its log messages on damaged input are
+// silenced so that they neither print nor abort a process.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit::xls {
+
+// Reads the first stream found of names (in order) into out. False with a
+// reason: "not a compound file", "no workbook stream", a damaged container.
+bool readCompoundStream(const uint8_t* data, size_t size, const std::vector<const char*>& names,
+                        std::vector<uint8_t>& out, std::string& error);
+
+// A compound file holding one stream called name, made of parts in order.
+bool writeCompoundFile(const char* name, const std::vector<const std::vector<uint8_t>*>& parts,
+                       std::vector<uint8_t>& out, std::string& error);
+inline bool writeCompoundFile(const char* name, const std::vector<uint8_t>& stream, std::vector<uint8_t>& out,
+                              std::string& error) {
+    return writeCompoundFile(name, std::vector<const std::vector<uint8_t>*>{&stream}, out, error);
+}
+
+}  // namespace kit::xls

@@ -1,0 +1,35 @@
+// Sheet records other than cells and drawings: print settings, outlines,
+// protection, columns, window, zoom, frozen panes, merged cells.
+#pragma once
+#include "codec_state.h"
+#include "record_stream.h"
+#include "record_writer.h"
+
+namespace kit::xls {
+
+// The records ahead of the cells, in the order the format gives them.
+void writeSheetHead(WriteState& s, libxl::Sheet* sheet, bool active, RecordWriter& w);
+// WINDOW2, SCL, PANE and MERGEDCELLS, after cells and drawings.
+void writeSheetTail(WriteState& s, libxl::Sheet* sheet, bool active, RecordWriter& w);
+
+// Collects settings while a sheet is read and applies those that depend on
+// each other (header text and margin, protection and hash) at its end.
+class SheetSettingsReader {
+public:
+    SheetSettingsReader(ReadState& s, libxl::Sheet* sheet) : s_(s), sheet_(sheet) {}
+    bool read(const Record& r, bool& handled);
+    void finish();
+
+private:
+    ReadState& s_;
+    libxl::Sheet* sheet_;
+    std::wstring header_, footer_;
+    bool hasHeader_ = false, hasFooter_ = false, hasSetup_ = false;
+    double headerMargin_ = 0.5, footerMargin_ = 0.5;
+    bool protect_ = false;
+    unsigned passwordHash_ = 0;
+    bool frozen_ = false;
+    int paneRows_ = 0, paneCols_ = 0;
+};
+
+}  // namespace kit::xls

@@ -1,0 +1,246 @@
+// Reads a BIFF8 workbook stream into an empty book: the globals first (styles,
+// sheets, names, pictures), then each worksheet substream at its offset.
+#include "cell_records.h"
+#include "codec.h"
+#include "compound_file.h"
+#include "drawings.h"
+#include "name_records.h"
+#include "record_ids.h"
+#include "sheet_settings.h"
+#include "style_records.h"
+
+namespace kit::xls {
+namespace {
+
+constexpr uint16_t kBiff8 = 0x0600, kGlobalsStream = 0x0005, kWorksheetStream = 0x0010;
+
+const std::vector<const char*> kStreamNames = {"Workbook", "WORKBOOK", "workbook", "Book", "BOOK", "book"};
+
+bool checkBof(const Record& r, uint16_t wantType, std::string& error) {
+    ByteReader in = r.reader();
+    uint16_t version = in.u16(), type = in.u16();
+    if (r.id != kBof || !in.ok()) {
+        error = "not an Excel workbook: the stream does not start with a BOF record";
+        return false;
+    }
+    if (version != kBiff8) {
+        error = "unsupported Excel version: only Excel 97-2003 (BIFF8) files are read";
+        return false;
+    }
+    if (type != wantType) {
+        error = wantType == kGlobalsStream ? "not an Excel workbook: no workbook globals"
+                                           : "sheet does not start with a worksheet BOF record";
+        return false;
+    }
+    return true;
+}
+
+// Walks the globals records, handing each to visit (which may fail) and
+// collecting the sheet list on the way.
+template <class Visit>
+bool walkGlobals(const std::vector<uint8_t>& stream, std::vector<RawSheet>& sheets, std::string& error,
+                 Visit visit) {
+    RecordStream rs(stream.data(), stream.size());
+    Record r;
+    if (!rs.next(r)) {
+        error = rs.error().empty() ? "workbook stream is empty" : rs.error();
+        return false;
+    }
+    if (!checkBof(r, kGlobalsStream, error)) return false;
+    while (true) {
+        if (!rs.next(r)) {
+            error = rs.error().empty() ? "workbook globals end without an EOF record" : rs.error();
+            return false;
+        }
+        if (r.id == kEof) return true;
+        if (r.id == kFilePass) {
+            error = "encrypted workbooks are not supported";
+            return false;
+        }
+        if (r.id == kBoundSheet) {
+            ByteReader in = r.reader();
+            RawSheet sh;
+            sh.offset = in.u32();
+            sh.state = in.u8() & 3;
+            sh.type = in.u8();
+            sh.name = in.unicodeString(true);
+            if (!in.ok()) {
+                error = truncatedMessage(r);
+                return false;
+            }
+            sheets.push_back(std::move(sh));
+        }
+        if (!visit(r)) return false;
+    }
+}
+
+bool readGlobals(ReadState& s, const std::vector<uint8_t>& stream) {
+    return walkGlobals(stream, s.sheets, s.error, [&s](const Record& r) {
+        ByteReader in = r.reader();
+        bool ok = true;
+        switch (r.id) {
+            case kWindow1:
+                in.skip(10);
+                s.activeTab = in.u16();
+                break;
+            case kDateMode:
+                s.date1904 = in.u16() != 0;
+                break;
+            case kFont:
+                ok = readFontRecord(r, s);
+                break;
+            case kFormat:
+                ok = readFormatRecord(r, s);
+                break;
+            case kXf:
+                ok = readXfRecord(r, s);
+                break;
+            case kSst:
+                ok = readSharedStrings(r, s.sst, s.error);
+                break;
+            case kSupBook:
+                ok = readSupBookRecord(r, s);
+                break;
+            case kExternName:
+                ok = readExternNameRecord(r, s);
+                break;
+            case kExternSheet:
+                ok = readExternSheetRecord(r, s);
+                break;
+            case kName:
+                ok = readNameRecord(r, s);
+                break;
+            case kMsoDrawingGroup:
+                s.drawingGroup.insert(s.drawingGroup.end(), r.data, r.data + r.size);
+                break;
+            default:
+                break;
+        }
+        return ok;
+    });
+}
+
+bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vector<uint8_t>& stream) {
+    if (raw.offset >= stream.size()) {
+        s.error = "sheet \"" + std::string(raw.name.begin(), raw.name.end()) +
+                  "\" starts outside the workbook stream";
+        return false;
+    }
+    RecordStream rs(stream.data(), stream.size());
+    rs.seek(raw.offset);
+    Record r;
+    if (!rs.next(r)) {
+        s.error = rs.error().empty() ? "sheet substream is empty" : rs.error();
+        return false;
+    }
+    if (!checkBof(r, kWorksheetStream, s.error)) return false;
+    libxl::Sheet* sh = raw.sheet;
+    CellReader cells(s, sh, bookIndex);
+    SheetSettingsReader settings(s, sh);
+    SheetDrawingReader drawing(s, sh);
+    int depth = 0;  // embedded chart substreams
+    while (true) {
+        if (!rs.next(r)) {
+            s.error = rs.error().empty() ? "sheet substream ends without an EOF record" : rs.error();
+            return false;
+        }
+        if (r.id == kBof) {
+            ++depth;
+            continue;
+        }
+        if (r.id == kEof) {
+            if (depth == 0) break;
+            --depth;
+            continue;
+        }
+        if (depth > 0) continue;
+        bool handled = false;
+        if (!cells.read(r, handled)) return false;
+        if (!handled && !settings.read(r, handled)) return false;
+        if (!handled && !drawing.read(r, handled)) return false;
+    }
+    if (!cells.finish()) return false;
+    settings.finish();
+    drawing.finish();
+    return true;
+}
+
+std::string utf8(const std::wstring& w) {
+    std::string out;
+    for (wchar_t c : w) {
+        uint32_t u = uint32_t(c);
+        if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        } else {
+            out += char(0xF0 | (u >> 18));
+            out += char(0x80 | ((u >> 12) & 0x3F));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool read(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
+          std::string& error) {
+    std::vector<uint8_t> stream;
+    if (!readCompoundStream(data, size, kStreamNames, stream, error)) return false;
+    ReadState s(book, range);
+    if (!readGlobals(s, stream)) {
+        error = s.error;
+        return false;
+    }
+    buildStyles(s);
+    book.setDate1904(s.date1904);
+    for (const RawSheet& raw : s.sheets) s.ctx.sheets.push_back(raw.name);
+    for (const RawName& n : s.names) s.ctx.names.push_back({n.name, n.scope, n.builtin});
+
+    std::vector<int> bookIndexOf(s.sheets.size(), -1);
+    for (size_t i = 0; i < s.sheets.size(); ++i) {
+        RawSheet& raw = s.sheets[i];
+        if (raw.type != 0) continue;  // charts and macro sheets are not kept
+        raw.sheet = book.addSheet(raw.name.c_str());
+        if (!raw.sheet) {
+            error = "sheet \"" + utf8(raw.name) + "\" cannot be added: " + book.errorMessage();
+            return false;
+        }
+        if (raw.state) raw.sheet->setHidden(libxl::SheetState(raw.state));
+        bookIndexOf[i] = book.sheetCount() - 1;
+    }
+    readDrawingGroup(s);
+    applyNames(s);
+    for (size_t i = 0; i < s.sheets.size(); ++i) {
+        if (!s.sheets[i].sheet) continue;
+        if (range.sheetIndex >= 0 && bookIndexOf[i] != range.sheetIndex) continue;
+        if (!readSheet(s, s.sheets[i], int(i), stream)) {
+            error = s.error;
+            return false;
+        }
+    }
+    if (s.activeTab >= 0 && size_t(s.activeTab) < bookIndexOf.size() && bookIndexOf[size_t(s.activeTab)] >= 0)
+        book.setActiveSheet(bookIndexOf[size_t(s.activeTab)]);
+    return true;
+}
+
+bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std::wstring>& names,
+                    std::string& error) {
+    std::vector<uint8_t> stream;
+    if (!readCompoundStream(data, size, kStreamNames, stream, error)) return false;
+    std::vector<RawSheet> sheets;
+    if (!walkGlobals(stream, sheets, error, [](const Record&) { return true; })) return false;
+    names.clear();
+    for (const RawSheet& raw : sheets)
+        if (raw.type == 0) names.push_back(raw.name);
+    return true;
+}
+
+}  // namespace kit::xls

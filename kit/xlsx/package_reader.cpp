@@ -1,0 +1,149 @@
+// Reads an xlsx package into an empty book, following relationships from
+// _rels/.rels: workbook, then styles and shared strings, then each sheet with
+// its comments and drawings, and last the defined names (which refer to sheets).
+#include <map>
+#include <new>
+
+#include "package_reader.h"
+#include "comments_reader.h"
+#include "defined_names_reader.h"
+#include "drawing_reader.h"
+#include "relationships_reader.h"
+#include "shared_strings_reader.h"
+#include "styles_reader.h"
+#include "utf.h"
+#include "workbook_reader.h"
+#include "worksheet_reader.h"
+
+namespace kit::xlsx {
+namespace {
+
+class PackageReader {
+public:
+    explicit PackageReader(libxl::Book& book) : book_(book) {}
+
+    bool run(const unsigned char* data, std::size_t size, const ReadRange& range, const ZipLimits& limits,
+             std::string& error) {
+        if (!zip_.open(data, size, error, limits)) return false;
+        std::string workbookPart = locateWorkbookPart(zip_, error);
+        if (workbookPart.empty()) return false;
+        WorkbookInfo info;
+        if (!readWorkbook(zip_, workbookPart, info, error)) return false;
+        std::vector<PartRelationship> rels;
+        if (!readRelationships(zip_, workbookPart, rels, error)) return false;
+        book_.setDate1904(info.date1904);
+
+        if (const PartRelationship* r = findByType(rels, "styles"); r && zip_.has(r->target)) {
+            if (!readStyles(zip_, r->target, book_, formats_, error)) return false;
+        }
+        if (formats_.empty()) formats_.push_back(book_.format(0));
+        if (const PartRelationship* r = findByType(rels, "sharedStrings"); r && zip_.has(r->target)) {
+            if (!readSharedStrings(zip_, r->target, strings_, error)) return false;
+        }
+
+        std::vector<int> bookSheet(info.sheets.size(), -1);
+        for (std::size_t i = 0; i < info.sheets.size(); ++i) {
+            const SheetEntry& entry = info.sheets[i];
+            const PartRelationship* r = findById(rels, entry.relId);
+            // Chart and dialog sheets have no place in the model.
+            if (!r || !relationshipIs(r->type, "worksheet")) continue;
+            if (!zip_.has(r->target)) {
+                error = "missing worksheet part " + r->target;
+                return false;
+            }
+            libxl::Sheet* sheet = book_.addSheet(entry.name.c_str());
+            if (!sheet) {
+                error = "cannot add sheet \"" + toUtf8(entry.name) + "\": " + book_.errorMessage();
+                return false;
+            }
+            bookSheet[i] = book_.sheetCount() - 1;
+            if (entry.state != libxl::SHEETSTATE_VISIBLE) sheet->setHidden(static_cast<libxl::SheetState>(entry.state));
+            bool wanted = range.sheetIndex < 0 || range.sheetIndex == static_cast<int>(i);
+            if (!readSheet(r->target, *sheet, wanted, range, error)) return false;
+        }
+        if (book_.sheetCount() == 0) {
+            error = "the workbook has no worksheets";
+            return false;
+        }
+        if (info.activeTab >= 0 && static_cast<std::size_t>(info.activeTab) < bookSheet.size() &&
+            bookSheet[info.activeTab] >= 0)
+            book_.setActiveSheet(bookSheet[info.activeTab]);
+        applyDefinedNames(book_, info.names, bookSheet);
+        return true;
+    }
+
+private:
+    bool readSheet(const std::string& part, libxl::Sheet& sheet, bool wanted, const ReadRange& range,
+                   std::string& error) {
+        WorksheetInput input{book_, sheet, formats_, strings_, wanted ? range.firstRow : -1,
+                             wanted ? range.lastRow : -1, wanted};
+        WorksheetLinks links;
+        if (!readWorksheet(zip_, part, input, links, error)) return false;
+        if (!wanted) return true;
+        std::vector<PartRelationship> rels;
+        if (!readRelationships(zip_, part, rels, error)) return false;
+        if (const PartRelationship* c = findByType(rels, "comments"); c && zip_.has(c->target)) {
+            const PartRelationship* vml = links.vmlRelId.empty() ? nullptr : findById(rels, links.vmlRelId);
+            if (!vml) vml = findByType(rels, "vmlDrawing");
+            if (!readComments(zip_, c->target, vml ? vml->target : std::string(), sheet, error)) return false;
+        }
+        const PartRelationship* drawing = links.drawingRelId.empty() ? nullptr : findById(rels, links.drawingRelId);
+        if (drawing && relationshipIs(drawing->type, "drawing") && zip_.has(drawing->target)) {
+            if (!readDrawing(zip_, drawing->target, book_, sheet, pictureIds_, error)) return false;
+        }
+        return true;
+    }
+
+    libxl::Book& book_;
+    ZipReader zip_;
+    std::vector<libxl::Format*> formats_;
+    SharedStrings strings_;
+    std::map<std::string, int> pictureIds_;
+};
+
+}  // namespace
+
+bool readPackage(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
+                 const ZipLimits& limits, std::string& error) {
+    error.clear();
+    try {
+        PackageReader reader(book);
+        if (reader.run(data, size, range, limits, error)) return true;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory while reading the workbook";
+    }
+    if (error.empty()) error = "unreadable xlsx package";
+    return false;
+}
+
+bool read(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
+          std::string& error) {
+    return readPackage(book, data, size, range, ZipLimits{}, error);
+}
+
+bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std::wstring>& names,
+                    std::string& error) {
+    names.clear();
+    error.clear();
+    try {
+        ZipReader zip;
+        if (!zip.open(data, size, error)) return false;
+        std::string workbookPart = locateWorkbookPart(zip, error);
+        if (workbookPart.empty()) return false;
+        WorkbookInfo info;
+        if (!readWorkbook(zip, workbookPart, info, error)) return false;
+        std::vector<PartRelationship> rels;
+        if (!readRelationships(zip, workbookPart, rels, error)) return false;
+        for (const SheetEntry& entry : info.sheets) {
+            const PartRelationship* r = findById(rels, entry.relId);
+            if (r && relationshipIs(r->type, "worksheet")) names.push_back(entry.name);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory while reading the workbook";
+        names.clear();
+        return false;
+    }
+}
+
+}  // namespace kit::xlsx

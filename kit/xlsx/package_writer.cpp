@@ -1,0 +1,227 @@
+// Writes a book as an xlsx package: plans which parts exist, then emits them
+// into the zip in one pass: package parts, sheets with their drawings and
+// comments, media, shared strings, styles, and the workbook part last (it
+// needs to know whether a formula lacks a cached value).
+#include <algorithm>
+#include <map>
+#include <new>
+
+#include "../codec.h"
+#include "comments_writer.h"
+#include "drawing_writer.h"
+#include "media.h"
+#include "package_names.h"
+#include "package_parts_writer.h"
+#include "utf.h"
+#include "workbook_writer.h"
+#include "worksheet_writer.h"
+#include "zip_writer.h"
+
+namespace kit::xlsx {
+namespace {
+
+// Deflate level, measured with libdeflate on the 35 MB sheet of the
+// million-cell workload: level 1 5.80 MB in 0.05 s, 3 5.43 MB in 0.10 s,
+// 4 4.91 MB in 0.14 s, 6 4.39 MB in 0.36 s (zlib 6: 4.57 MB in 0.52 s).
+// Level 4 gives a file smaller than zlib's default level would, in a
+// quarter of its time.
+constexpr int kDeflateLevel = 4;
+
+struct SheetPlan {
+    bool comments = false;
+    bool drawing = false;
+};
+
+std::string n(int i) { return std::to_string(i); }
+
+class PackageWriter {
+public:
+    PackageWriter(libxl::Book& book, std::vector<unsigned char>& out)
+        : book_(book), zip_(out, kDeflateLevel), styles_(book) {}
+
+    bool run(std::string& error) {
+        int count = book_.sheetCount();
+        if (count <= 0) {
+            error = "a workbook needs at least one sheet to be saved as xlsx";
+            return false;
+        }
+        plan(count);
+        std::string part;
+        if (!addPart("[Content_Types].xml", contentTypes(count), error)) return false;
+        part.clear();
+        writeRelationships({{"rId1", reltype::kOfficeDocument, "xl/workbook.xml"},
+                            {"rId2", reltype::kCoreProperties, "docProps/core.xml"},
+                            {"rId3", reltype::kExtendedProperties, "docProps/app.xml"}},
+                           part);
+        if (!addPart("_rels/.rels", part, error)) return false;
+        part.clear();
+        writeCoreProperties(part);
+        if (!addPart("docProps/core.xml", part, error)) return false;
+        part.clear();
+        writeAppProperties(sheetNames_, part);
+        if (!addPart("docProps/app.xml", part, error)) return false;
+        part.clear();
+        writeRelationships(workbookRelationships(count), part);
+        if (!addPart("xl/_rels/workbook.xml.rels", part, error)) return false;
+
+        bool recalculate = false;
+        for (int i = 0; i < count; ++i)
+            if (!writeSheet(i, recalculate, error)) return false;
+        for (const auto& [id, media] : media_) {
+            const char* data = nullptr;
+            unsigned size = 0;
+            libxl::PictureType type = book_.getPicture(id, &data, &size);
+            if (!data) continue;
+            if (!addPart("xl/media/image" + n(id + 1) + "." + media->extension, mediaBytes(type, data, size),
+                         error))
+                return false;
+        }
+        part.clear();
+        strings_.write(part);
+        if (!addPart("xl/sharedStrings.xml", part, error)) return false;
+        part.clear();
+        styles_.write(part);
+        if (!addPart("xl/styles.xml", part, error)) return false;
+        part.clear();
+        writeWorkbook(book_, recalculate, part);
+        if (!addPart("xl/workbook.xml", part, error)) return false;
+        return zip_.finish(error);
+    }
+
+private:
+    bool addPart(const std::string& name, const std::string& data, std::string& error) {
+        return zip_.add(name, data, error);
+    }
+
+    void plan(int count) {
+        plans_.resize(count);
+        for (int i = 0; i < count; ++i) {
+            libxl::Sheet* sheet = book_.getSheet(i);
+            sheetNames_.push_back(sheet && sheet->name() ? toUtf8(sheet->name()) : "Sheet" + n(i + 1));
+            if (!sheet) continue;
+            plans_[i].comments = sheet->commentSize() > 0;
+            for (int k = 0, m = sheet->pictureSize(); k < m; ++k) {
+                int id = sheet->getPicture(k);
+                const char* data = nullptr;
+                unsigned size = 0;
+                if (id < 0) continue;
+                const MediaType* media = mediaTypeOf(book_.getPicture(id, &data, &size));
+                if (!media || !data) continue;
+                media_.emplace(id, media);
+                plans_[i].drawing = true;
+            }
+        }
+    }
+
+    std::string contentTypes(int count) {
+        ContentTypes types;
+        types.defaults = {{"rels", ctype::kRelationships}, {"xml", ctype::kXml}};
+        if (std::any_of(plans_.begin(), plans_.end(), [](const SheetPlan& p) { return p.comments; }))
+            types.defaults.emplace_back("vml", ctype::kVml);
+        for (const auto& entry : media_) {
+            const MediaType* m = entry.second;
+            auto same = [&](const auto& d) { return d.first == m->extension; };
+            if (std::none_of(types.defaults.begin(), types.defaults.end(), same))
+                types.defaults.emplace_back(m->extension, m->contentType);
+        }
+        types.overrides = {{"/xl/workbook.xml", ctype::kWorkbook},
+                           {"/xl/styles.xml", ctype::kStyles},
+                           {"/xl/sharedStrings.xml", ctype::kSharedStrings},
+                           {"/docProps/core.xml", ctype::kCore},
+                           {"/docProps/app.xml", ctype::kExtended}};
+        for (int i = 0; i < count; ++i) {
+            types.overrides.emplace_back("/xl/worksheets/sheet" + n(i + 1) + ".xml", ctype::kWorksheet);
+            if (plans_[i].comments)
+                types.overrides.emplace_back("/xl/comments" + n(i + 1) + ".xml", ctype::kComments);
+            if (plans_[i].drawing)
+                types.overrides.emplace_back("/xl/drawings/drawing" + n(i + 1) + ".xml", ctype::kDrawing);
+        }
+        std::string out;
+        writeContentTypes(types, out);
+        return out;
+    }
+
+    std::vector<Relationship> workbookRelationships(int count) {
+        std::vector<Relationship> rels;
+        for (int i = 0; i < count; ++i)
+            rels.push_back({"rId" + n(i + 1), reltype::kWorksheet, "worksheets/sheet" + n(i + 1) + ".xml"});
+        rels.push_back({"rId" + n(count + 1), reltype::kStyles, "styles.xml"});
+        rels.push_back({"rId" + n(count + 2), reltype::kSharedStrings, "sharedStrings.xml"});
+        return rels;
+    }
+
+    bool writeSheet(int index, bool& recalculate, std::string& error) {
+        libxl::Sheet* sheet = book_.getSheet(index);
+        if (!sheet) {
+            error = "sheet " + n(index) + " is missing from the book";
+            return false;
+        }
+        std::string number = n(index + 1);
+        SheetWriteContext ctx{book_, *sheet, index == book_.activeSheet(), styles_, strings_, {}, {}, false};
+        std::vector<Relationship> rels;
+        std::string part;
+        if (plans_[index].drawing) {
+            std::vector<int> mediaIds;
+            writeDrawing(*sheet, part, mediaIds);
+            if (!addPart("xl/drawings/drawing" + number + ".xml", part, error)) return false;
+            std::vector<Relationship> drawingRels;
+            for (std::size_t k = 0; k < mediaIds.size(); ++k) {
+                auto it = media_.find(mediaIds[k]);
+                std::string ext = it != media_.end() ? it->second->extension : "png";
+                drawingRels.push_back({"rId" + n(static_cast<int>(k) + 1), reltype::kImage,
+                                       "../media/image" + n(mediaIds[k] + 1) + "." + ext});
+            }
+            part.clear();
+            writeRelationships(drawingRels, part);
+            if (!addPart("xl/drawings/_rels/drawing" + number + ".xml.rels", part, error)) return false;
+            ctx.drawingRelId = "rId" + n(static_cast<int>(rels.size()) + 1);
+            rels.push_back({ctx.drawingRelId, reltype::kDrawing, "../drawings/drawing" + number + ".xml"});
+        }
+        if (plans_[index].comments) {
+            part.clear();
+            writeComments(*sheet, part);
+            if (!addPart("xl/comments" + number + ".xml", part, error)) return false;
+            part.clear();
+            writeCommentShapes(*sheet, index + 1, part);
+            if (!addPart("xl/drawings/vmlDrawing" + number + ".vml", part, error)) return false;
+            ctx.vmlRelId = "rId" + n(static_cast<int>(rels.size()) + 1);
+            rels.push_back({ctx.vmlRelId, reltype::kVmlDrawing, "../drawings/vmlDrawing" + number + ".vml"});
+            rels.push_back({"rId" + n(static_cast<int>(rels.size()) + 1), reltype::kComments,
+                            "../comments" + number + ".xml"});
+        }
+        if (!rels.empty()) {
+            part.clear();
+            writeRelationships(rels, part);
+            if (!addPart("xl/worksheets/_rels/sheet" + number + ".xml.rels", part, error)) return false;
+        }
+        sheetXml_.clear();
+        writeWorksheet(ctx, sheetXml_);
+        recalculate = recalculate || ctx.formulaWithoutValue;
+        return addPart("xl/worksheets/sheet" + number + ".xml", sheetXml_, error);
+    }
+
+    libxl::Book& book_;
+    ZipWriter zip_;
+    StylesWriter styles_;
+    SharedStringsWriter strings_;
+    std::vector<SheetPlan> plans_;
+    std::vector<std::string> sheetNames_;
+    std::map<int, const MediaType*> media_;
+    std::string sheetXml_;
+};
+
+}  // namespace
+
+bool write(libxl::Book& book, std::vector<unsigned char>& out, std::string& error) {
+    out.clear();
+    try {
+        PackageWriter writer(book, out);
+        if (writer.run(error)) return true;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory while writing the workbook";
+    }
+    out.clear();
+    return false;
+}
+
+}  // namespace kit::xlsx

@@ -1,0 +1,521 @@
+#include "worksheet_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "../formula/formula.h"
+#include "cell_ref.h"
+#include "iso_date.h"
+#include "sheet_protection.h"
+#include "style_names.h"
+#include "styles_reader.h"
+#include "utf.h"
+#include "xml_reader.h"
+#include "xml_scanner.h"
+
+namespace kit::xlsx {
+namespace {
+
+constexpr double kMaxColWidth = 255, kMaxRowHeight = 409;
+constexpr std::size_t kMaxTextLength = 32767;
+
+enum class ValueType { Number, Shared, FormulaString, Inline, Boolean, Error, Date };
+
+ValueType valueTypeOf(const char* t) {
+    if (!t) return ValueType::Number;
+    switch (t[0]) {
+        case 's': return t[1] == 't' ? ValueType::FormulaString : ValueType::Shared;  // "str" / "s"
+        case 'i': return ValueType::Inline;
+        case 'b': return ValueType::Boolean;
+        case 'e': return ValueType::Error;
+        case 'd': return ValueType::Date;
+        default: return ValueType::Number;
+    }
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end && *begin == ' ') ++begin;
+    while (end > begin && end[-1] == ' ') --end;
+    if (begin < end && *begin == '+') ++begin;
+    auto res = std::from_chars(begin, end, out);
+    return res.ec == std::errc() && res.ptr == end && std::isfinite(out);
+}
+
+// Decimal integers as attributes carry them; false for anything else or more than 18 digits.
+bool parseInt(const char* text, long& out) {
+    if (!text) return false;
+    bool negative = *text == '-';
+    if (negative || *text == '+') ++text;
+    long value = 0;
+    int digits = 0;
+    for (; *text >= '0' && *text <= '9'; ++text, ++digits) {
+        if (digits == 18) return false;
+        value = value * 10 + (*text - '0');
+    }
+    if (digits == 0 || *text != '\0') return false;
+    out = negative ? -value : value;
+    return true;
+}
+
+struct SharedFormula {
+    int row, col;
+    std::wstring text;
+};
+
+class WorksheetHandler : public XmlHandler {
+public:
+    explicit WorksheetHandler(const WorksheetInput& in) : in_(in), sheet_(in.sheet) {}
+
+    WorksheetLinks links;
+
+    void startElement(std::string_view name, const char** attrs) override {
+        switch (name[0]) {
+            case 'c':
+                if (name == "c") return startCell(attrs);
+                if (name == "col") return column(attrs);
+                if (name == "colBreaks") breaks_ = Breaks::Cols;
+                return;
+            case 'v':
+                if (name == "v" && inCell_) {
+                    inValue_ = true;
+                    hasValue_ = true;
+                    value_.clear();
+                }
+                return;
+            case 'f':
+                if (name == "f" && inCell_) return startFormula(attrs);
+                return;
+            case 'i':
+                if (name == "is" && inCell_) {
+                    inInline_ = true;
+                    hasValue_ = true;
+                    value_.clear();
+                }
+                return;
+            case 't':
+                if (name == "t" && inInline_ && phonetic_ == 0) inText_ = true;
+                return;
+            case 'r':
+                if (name == "row") return startRow(attrs);
+                if (name == "rPh") ++phonetic_;
+                if (name == "rowBreaks") breaks_ = Breaks::Rows;
+                return;
+            default: break;
+        }
+        if (name == "brk") return pageBreak(attrs);
+        if (name == "outlinePr") return outline(attrs);
+        if (name == "sheetView") return sheetView(attrs);
+        if (name == "pane") return pane(attrs);
+        if (name == "sheetProtection") return protection(attrs);
+        if (name == "mergeCell") return mergeCell(attrs);
+        if (name == "printOptions") return printOptions(attrs);
+        if (name == "pageMargins") return pageMargins(attrs);
+        if (name == "pageSetup") return pageSetup(attrs);
+        if (name == "oddHeader" || name == "oddFooter") {
+            inHeaderFooter_ = true;
+            headerFooterText_.clear();
+            return;
+        }
+        if (name == "drawing") {
+            if (const char* id = attrOf(attrs, "id")) links.drawingRelId = id;
+            return;
+        }
+        if (name == "legacyDrawing") {
+            if (const char* id = attrOf(attrs, "id")) links.vmlRelId = id;
+            return;
+        }
+    }
+
+    void endElement(std::string_view name) override {
+        if (name == "c") {
+            if (inCell_) commitCell();
+            inCell_ = false;
+        } else if (name == "v") {
+            inValue_ = false;
+        } else if (name == "f") {
+            inFormula_ = false;
+        } else if (name == "t") {
+            inText_ = false;
+        } else if (name == "is") {
+            inInline_ = false;
+        } else if (name == "rPh") {
+            --phonetic_;
+        } else if (name == "sheetView") {
+            ++views_;
+        } else if (name == "rowBreaks" || name == "colBreaks") {
+            breaks_ = Breaks::None;
+        } else if (name == "oddHeader") {
+            header_ = toWide(headerFooterText_);
+            inHeaderFooter_ = false;
+        } else if (name == "oddFooter") {
+            footer_ = toWide(headerFooterText_);
+            inHeaderFooter_ = false;
+        }
+    }
+
+    void characters(const char* s, int len) override {
+        if (inValue_ || inText_)
+            value_.append(s, len);
+        else if (inFormula_)
+            formula_.append(s, len);
+        else if (inHeaderFooter_)
+            headerFooterText_.append(s, len);
+    }
+
+    // Settings that arrive in pieces are applied once the part is read.
+    void finish() {
+        if (!header_.empty() || headerMargin_ >= 0)
+            sheet_.setHeader(header_.c_str(), headerMargin_ >= 0 ? headerMargin_ : sheet_.headerMargin());
+        if (!footer_.empty() || footerMargin_ >= 0)
+            sheet_.setFooter(footer_.c_str(), footerMargin_ >= 0 ? footerMargin_ : sheet_.footerMargin());
+    }
+
+private:
+    enum class Breaks { None, Rows, Cols };
+
+    bool rowWanted(int row) const {
+        return (in_.firstRow < 0 || row >= in_.firstRow) && (in_.lastRow < 0 || row <= in_.lastRow);
+    }
+
+    libxl::Format* formatAt(long index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= in_.formats.size()) return nullptr;
+        return in_.formats[index];
+    }
+    libxl::Format* formatAt(const char* s) const {
+        long index = -1;
+        return s && parseInt(s, index) ? formatAt(index) : nullptr;
+    }
+
+    void startRow(const char** attrs) {
+        long r = 0;
+        if (const char* ref = attrOf(attrs, "r")) {
+            if (!parseInt(ref, r) || r < 1 || r > kMaxRows) {
+                fault = std::string("row number out of range (\"") + ref + "\")";
+                return;
+            }
+            row_ = static_cast<int>(r - 1);
+        } else {
+            if (row_ + 1 >= kMaxRows) {
+                fault = "too many rows";
+                return;
+            }
+            ++row_;
+        }
+        col_ = -1;
+        if (!rowWanted(row_)) return;
+        double height = -1;
+        const char* ht = attrOf(attrs, "ht");
+        if (ht && xmlBool(attrOf(attrs, "customHeight"), false)) {
+            height = std::atof(ht);
+            if (!(height >= 0)) height = -1;
+            if (height > kMaxRowHeight) height = kMaxRowHeight;
+        }
+        libxl::Format* format = xmlBool(attrOf(attrs, "customFormat"), false) ? formatAt(attrOf(attrs, "s")) : nullptr;
+        bool hidden = xmlBool(attrOf(attrs, "hidden"), false);
+        if (height >= 0 || format || hidden) sheet_.setRow(row_, height, format, hidden);
+        long level = 0;
+        parseInt(attrOf(attrs, "outlineLevel"), level);
+        bool collapsed = xmlBool(attrOf(attrs, "collapsed"), false);
+        if ((level > 0 && level <= 7) || collapsed)
+            sheet_.setRowOutlineLevel(row_, level > 0 && level <= 7 ? static_cast<int>(level) : 0, collapsed);
+    }
+
+    void startCell(const char** attrs) {
+        inCell_ = true;
+        hasValue_ = hasFormula_ = false;
+        type_ = ValueType::Number;
+        style_ = -1;
+        const char* ref = nullptr;
+        for (const char** a = attrs; a[0]; a += 2) {
+            std::string_view n = localName(a[0]);
+            if (n == "r")
+                ref = a[1];
+            else if (n == "s" && !parseInt(a[1], style_))
+                style_ = -1;
+            else if (n == "t")
+                type_ = valueTypeOf(a[1]);
+        }
+        if (ref) {
+            int row = 0, col = 0;
+            if (!parseCellRef(ref, row, col)) {
+                fault = std::string("cell reference out of range (\"") + ref + "\")";
+                return;
+            }
+            row_ = row;
+            col_ = col;
+        } else {
+            if (row_ < 0) row_ = 0;
+            if (++col_ >= kMaxCols) {
+                fault = "too many cells in a row";
+                return;
+            }
+        }
+    }
+
+    void startFormula(const char** attrs) {
+        inFormula_ = true;
+        hasFormula_ = true;
+        formula_.clear();
+        const char* t = attrOf(attrs, "t");
+        sharedIndex_ = -1;
+        sharedMaster_ = false;
+        formulaKind_ = t ? t[0] : 'n';
+        if (t && std::strcmp(t, "shared") == 0) {
+            long si = -1;
+            if (parseInt(attrOf(attrs, "si"), si) && si >= 0) sharedIndex_ = si;
+            sharedMaster_ = attrOf(attrs, "ref") != nullptr;
+        }
+    }
+
+    // The formula text of the current cell, expanding a shared formula; empty when none.
+    std::wstring formulaText() {
+        std::wstring text = toWide(formula_);
+        if (sharedIndex_ < 0) return text;
+        if (sharedMaster_ || shared_.find(sharedIndex_) == shared_.end()) {
+            if (!text.empty()) shared_[sharedIndex_] = {row_, col_, text};
+            return text;
+        }
+        if (!text.empty()) return text;
+        const SharedFormula& master = shared_[sharedIndex_];
+        std::wstring shifted;
+        if (!kit::formula::shiftReferences(master.text, row_ - master.row, col_ - master.col, shifted)) return {};
+        return shifted;
+    }
+
+    void commitCell() {
+        std::wstring formula;
+        if (hasFormula_ && formulaKind_ != 'd') formula = formulaText();  // data tables keep their values
+        if (!rowWanted(row_) || !in_.cells) return;
+        libxl::Format* format = formatAt(style_);
+        if (!formula.empty() && writeFormulaCell(formula, format)) return;
+        if (!hasValue_) {
+            if (format) sheet_.writeBlank(row_, col_, format);  // a cell without s and value is no cell
+            return;
+        }
+        writeValue(format);
+    }
+
+    bool writeFormulaCell(const std::wstring& formula, libxl::Format* format) {
+        if (!hasValue_) return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+        switch (type_) {
+            case ValueType::Number: {
+                double number = 0;
+                if (!parseDouble(value_, number)) return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+                return sheet_.writeFormulaNum(row_, col_, formula.c_str(), number, format);
+            }
+            case ValueType::Boolean:
+                return sheet_.writeFormulaBool(row_, col_, formula.c_str(), value_ == "1" || value_ == "true",
+                                               format);
+            case ValueType::Error: return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+            default: {
+                std::wstring text = cellText();
+                return sheet_.writeFormulaStr(row_, col_, formula.c_str(), text.c_str(), format);
+            }
+        }
+    }
+
+    std::wstring cellText() {
+        std::wstring text = toWide(value_);
+        decodeEscapes(text);
+        if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
+        return text;
+    }
+
+    void writeValue(libxl::Format* format) {
+        switch (type_) {
+            case ValueType::Number: {
+                double number = 0;
+                if (!parseDouble(value_, number)) {
+                    fault = "malformed number \"" + value_.substr(0, 40) + "\"";
+                    return;
+                }
+                sheet_.writeNum(row_, col_, number, format);
+                return;
+            }
+            case ValueType::Shared: {
+                long index = -1;
+                const wchar_t* text = nullptr;
+                if (!parseInt(value_.c_str(), index) || index < 0 ||
+                    !(text = in_.strings.at(static_cast<std::size_t>(index)))) {
+                    fault = "shared string index out of range (\"" + value_.substr(0, 40) + "\")";
+                    return;
+                }
+                writeText(text, format);
+                return;
+            }
+            case ValueType::Boolean:
+                sheet_.writeBool(row_, col_, value_ == "1" || value_ == "true", format);
+                return;
+            case ValueType::Error:
+                sheet_.writeError(row_, col_, static_cast<libxl::ErrorType>(errorCodeFromText(value_)), format);
+                return;
+            case ValueType::Date: {
+                DateTime d;
+                if (!parseIsoDateTime(value_, d)) {
+                    fault = "malformed ISO date \"" + value_.substr(0, 40) + "\"";
+                    return;
+                }
+                double serial = d.hasDate ? in_.book.datePack(d.year, d.month, d.day, d.hour, d.minute, d.second,
+                                                              d.msec)
+                                          : (d.hour * 3600.0 + d.minute * 60 + d.second + d.msec / 1000.0) / 86400;
+                sheet_.writeNum(row_, col_, serial, format);
+                return;
+            }
+            default: {
+                std::wstring text = cellText();
+                writeText(text.c_str(), format);
+            }
+        }
+    }
+
+    void writeText(const wchar_t* text, libxl::Format* format) {
+        if (std::wcslen(text) <= kMaxTextLength) {
+            sheet_.writeStr(row_, col_, text, format);
+        } else {
+            std::wstring cut(text, kMaxTextLength);
+            sheet_.writeStr(row_, col_, cut.c_str(), format);
+        }
+    }
+
+    void column(const char** attrs) {
+        long first = 0, last = 0;
+        if (!parseInt(attrOf(attrs, "min"), first) || !parseInt(attrOf(attrs, "max"), last) || first < 1 ||
+            last < first || first > kMaxCols)
+            return;
+        if (last > kMaxCols) last = kMaxCols;
+        double width = -1;
+        const char* w = attrOf(attrs, "width");
+        if (w && xmlBool(attrOf(attrs, "customWidth"), false)) {
+            width = std::atof(w);
+            if (!(width >= 0)) width = -1;
+            if (width > kMaxColWidth) width = kMaxColWidth;
+        }
+        libxl::Format* format = formatAt(attrOf(attrs, "style"));
+        bool hidden = xmlBool(attrOf(attrs, "hidden"), false);
+        int c1 = static_cast<int>(first - 1), c2 = static_cast<int>(last - 1);
+        if (width >= 0 || format || hidden) sheet_.setCol(c1, c2, width, format, hidden);
+        long level = 0;
+        parseInt(attrOf(attrs, "outlineLevel"), level);
+        bool collapsed = xmlBool(attrOf(attrs, "collapsed"), false);
+        if ((level > 0 && level <= 7) || collapsed)
+            sheet_.setColOutlineLevel(c1, c2, level > 0 && level <= 7 ? static_cast<int>(level) : 0, collapsed);
+    }
+
+    void outline(const char** attrs) {
+        sheet_.setGroupSummaryBelow(xmlBool(attrOf(attrs, "summaryBelow"), true));
+        sheet_.setGroupSummaryRight(xmlBool(attrOf(attrs, "summaryRight"), true));
+    }
+
+    void sheetView(const char** attrs) {
+        if (views_ > 0) return;  // the first view is the one the model keeps
+        sheet_.setDisplayGridlines(xmlBool(attrOf(attrs, "showGridLines"), true));
+        long zoom = 0;
+        if (parseInt(attrOf(attrs, "zoomScale"), zoom) && zoom >= 10 && zoom <= 400)
+            sheet_.setZoom(static_cast<int>(zoom));
+    }
+
+    void pane(const char** attrs) {
+        if (views_ > 0) return;
+        const char* state = attrOf(attrs, "state");
+        if (!state || (std::strcmp(state, "frozen") != 0 && std::strcmp(state, "frozenSplit") != 0)) return;
+        double x = 0, y = 0;
+        if (const char* xs = attrOf(attrs, "xSplit")) x = std::atof(xs);
+        if (const char* ys = attrOf(attrs, "ySplit")) y = std::atof(ys);
+        if (x >= 0 && y >= 0 && x < kMaxCols && y < kMaxRows && (x > 0 || y > 0))
+            sheet_.split(static_cast<int>(y), static_cast<int>(x));
+    }
+
+    void protection(const char** attrs) {
+        if (!xmlBool(attrOf(attrs, "sheet"), false)) return;
+        bool values[kProtectionItemCount];
+        for (int i = 0; i < kProtectionItemCount; ++i)
+            values[i] = xmlBool(attrOf(attrs, kProtectionItems[i].attribute), kProtectionItems[i].schemaDefault);
+        sheet_.setProtect(true, nullptr, static_cast<libxl::EnhancedProtection>(protectionOptions(values)));
+        if (const char* password = attrOf(attrs, "password")) {
+            char* end = nullptr;
+            unsigned long hash = std::strtoul(password, &end, 16);
+            if (end && *end == '\0' && hash <= 0xFFFF) sheet_.setPasswordHash(static_cast<unsigned short>(hash));
+        }
+    }
+
+    void mergeCell(const char** attrs) {
+        int r1, r2, c1, c2;
+        const char* ref = attrOf(attrs, "ref");
+        if (ref && parseRangeRef(ref, r1, r2, c1, c2) && (r1 != r2 || c1 != c2)) sheet_.setMerge(r1, r2, c1, c2);
+    }
+
+    void printOptions(const char** attrs) {
+        sheet_.setHCenter(xmlBool(attrOf(attrs, "horizontalCentered"), false));
+        sheet_.setVCenter(xmlBool(attrOf(attrs, "verticalCentered"), false));
+        sheet_.setPrintGridlines(xmlBool(attrOf(attrs, "gridLines"), false));
+        sheet_.setPrintRowCol(xmlBool(attrOf(attrs, "headings"), false));
+    }
+
+    void pageMargins(const char** attrs) {
+        auto margin = [&](const char* name, double& out) {
+            const char* v = attrOf(attrs, name);
+            if (!v) return false;
+            out = std::atof(v);
+            return out >= 0 && out < 100;
+        };
+        double m = 0;
+        if (margin("left", m)) sheet_.setMarginLeft(m);
+        if (margin("right", m)) sheet_.setMarginRight(m);
+        if (margin("top", m)) sheet_.setMarginTop(m);
+        if (margin("bottom", m)) sheet_.setMarginBottom(m);
+        if (!margin("header", headerMargin_)) headerMargin_ = -1;
+        if (!margin("footer", footerMargin_)) footerMargin_ = -1;
+    }
+
+    void pageSetup(const char** attrs) {
+        long value = 0;
+        if (parseInt(attrOf(attrs, "paperSize"), value) && value >= 0 && value <= libxl::PAPER_GERMAN_LEGAL_FANFOLD)
+            sheet_.setPaper(static_cast<libxl::Paper>(value));
+        if (parseInt(attrOf(attrs, "scale"), value) && value >= 10 && value <= 400)
+            sheet_.setPrintZoom(static_cast<int>(value));
+        const char* orientation = attrOf(attrs, "orientation");
+        if (orientation && std::strcmp(orientation, "landscape") == 0) sheet_.setLandscape(true);
+    }
+
+    void pageBreak(const char** attrs) {
+        long id = 0;
+        if (!parseInt(attrOf(attrs, "id"), id) || id < 0) return;
+        if (breaks_ == Breaks::Rows && id < kMaxRows) sheet_.setHorPageBreak(static_cast<int>(id), true);
+        if (breaks_ == Breaks::Cols && id < kMaxCols) sheet_.setVerPageBreak(static_cast<int>(id), true);
+    }
+
+    const WorksheetInput& in_;
+    libxl::Sheet& sheet_;
+
+    int row_ = -1, col_ = -1;
+    bool inCell_ = false, inValue_ = false, inFormula_ = false, inInline_ = false, inText_ = false;
+    bool hasValue_ = false, hasFormula_ = false, sharedMaster_ = false, inHeaderFooter_ = false;
+    int phonetic_ = 0, views_ = 0;
+    char formulaKind_ = 'n';
+    long sharedIndex_ = -1;
+    ValueType type_ = ValueType::Number;
+    long style_ = -1;
+    std::string value_, formula_, headerFooterText_;
+    std::unordered_map<long, SharedFormula> shared_;
+    Breaks breaks_ = Breaks::None;
+    std::wstring header_, footer_;
+    double headerMargin_ = -1, footerMargin_ = -1;
+};
+
+}  // namespace
+
+bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input, WorksheetLinks& links,
+                   std::string& error) {
+    WorksheetHandler handler(input);
+    if (!parseBulkXmlPart(zip, part, handler, error)) return false;
+    handler.finish();
+    links = handler.links;
+    return true;
+}
+
+}  // namespace kit::xlsx

@@ -1,0 +1,31 @@
+// A worksheet part, streamed into a sheet of the book: cells (shared
+// formulas expanded), rows, columns, view, protection, merges and print
+// settings. Relationship ids of its drawings are handed back for the package
+// reader to follow.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "libxl.h"
+#include "shared_strings_reader.h"
+#include "zip_reader.h"
+
+namespace kit::xlsx {
+
+struct WorksheetInput {
+    libxl::Book& book;
+    libxl::Sheet& sheet;
+    const std::vector<libxl::Format*>& formats;  // cellXfs index -> format
+    const SharedStrings& strings;
+    int firstRow = -1, lastRow = -1;  // rows to read; -1: no bound
+    bool cells = true;                // false: layout and settings only
+};
+
+struct WorksheetLinks {
+    std::string drawingRelId, vmlRelId;
+};
+
+bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input, WorksheetLinks& links,
+                   std::string& error);
+
+}  // namespace kit::xlsx

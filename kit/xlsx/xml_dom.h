@@ -1,0 +1,38 @@
+// A small element tree for the small parts (workbook, styles, relationships,
+// comments, drawings), built on the hardened streaming reader. Names are
+// local (prefixes dropped).
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "zip_reader.h"
+
+namespace kit::xlsx {
+
+// Small parts are read whole; one larger than this is refused.
+constexpr std::uint64_t kMaxSmallPartBytes = 64ull << 20;
+
+struct XmlElement {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attrs;
+    std::string text;  // character data directly inside
+    std::vector<XmlElement> children;
+
+    const char* attr(std::string_view local) const;
+    const XmlElement* child(std::string_view local) const;
+    // All text below, in document order (runs of rich text joined).
+    void appendAllText(std::string& out, std::string_view skip = {}) const;
+
+    template <class F>
+    void forEach(std::string_view local, F f) const {
+        for (const XmlElement& c : children)
+            if (c.name == local) f(c);
+    }
+};
+
+bool parseXmlDom(ZipReader& zip, const std::string& part, XmlElement& root, std::string& error);
+bool parseXmlDomText(const std::string& part, std::string_view text, XmlElement& root, std::string& error);
+
+}  // namespace kit::xlsx

@@ -1,0 +1,99 @@
+// The cell object (class 1004): one cell (0-based row and column) of a sheet.
+#pragma once
+#include <map>
+
+#include "BookHandle.h"
+#include "NVObjBase.h"
+#include "NumFormatMgr.h"
+#include "ecodescriptors.h"
+
+const qlong kCellMethodCount = 6;
+const qlong kCellParamCount = 11;
+const qlong kCellPropertyCount = 9;
+
+ZXL_EXPORT const ECOmethodEvent cCellMethodsTable[kCellMethodCount];
+ZXL_EXPORT const ECOparam cCellMethodsParamsTable[kCellParamCount];
+ZXL_EXPORT const ECOproperty cCellPropertyTable[kCellPropertyCount];
+
+// How the cell write stores a host value.
+enum CellValueCode : qlong {
+    kCellValueByType = -1,  // chosen by the value's host type
+    kCellValueEmpty = 1,    // written as a blank cell, like kCellValueBlank
+    kCellValueNumber = 2,
+    kCellValueText = 3,
+    kCellValueBoolean = 4,
+    kCellValueDate = 5,
+    kCellValueBlank = 6,
+};
+
+class NVObjCell : public NVObjBase {
+public:
+    static const qshort objResourceId = 1004;
+
+    NVObjCell(objinst* instance, ZuvanTools::tThreadData* td);
+    ~NVObjCell() override;
+
+    using NVObjBase::copy;
+    qlong returnMethods(ZuvanTools::tThreadData* td) override;
+    qlong methodCall(ZuvanTools::tThreadData* td) override;
+    qlong returnProperties(ZuvanTools::tThreadData* td) override;
+    qlong getProperty(ZuvanTools::tThreadData* td) override;
+    qlong setProperty(ZuvanTools::tThreadData* td) override;
+    qlong canAssignProperty(ZuvanTools::tThreadData* td, qlong propId) override;
+    // Shares the other's book and manager and takes its sheet, row and column.
+    virtual void copy(NVObjCell* other);
+
+    void setDependencies(NumFormatMgrHandle mgr, BookHandle bookHandle, libxl::ISheetT<wchar_t>* kitSheet,
+                         qlong kitRow, qlong kitCol);
+    // Bound to a cell (row and column 0 or more) of a sheet that still belongs
+    // to the live book.
+    bool checkDependencies() const;
+
+    NumFormatMgrHandle getNumFormatMgr() const { return numFormatMgr; }
+    BookHandle getBook() const { return book; }
+    libxl::ISheetT<wchar_t>* getSheet() const { return sheet; }
+    qlong getRow() const { return row; }
+    qlong getCol() const { return col; }
+    void setNumFormatMgr(NumFormatMgrHandle mgr) { numFormatMgr = mgr; }
+    void setBook(BookHandle bookHandle) { book = bookHandle; }
+    void setSheet(libxl::ISheetT<wchar_t>* kitSheet) { sheet = kitSheet; }
+    void setRow(qlong kitRow) { row = kitRow; }
+    void setCol(qlong kitCol) { col = kitCol; }
+
+    // Method handlers: each answers a result code and, on a refusal, leaves
+    // its detail text in the call context.
+    qlong methodSetPicture(ZuvanTools::tThreadData* td, qshort paramCount);
+    qlong methodSetValue(ZuvanTools::tThreadData* td);
+    qlong methodSetComment(ZuvanTools::tThreadData* td);
+    qlong methodReadFormula(ZuvanTools::tThreadData* td);
+    qlong methodWriteFormula(ZuvanTools::tThreadData* td);
+
+    // The cell's content as a host value: a Date for a date, an Integer for a
+    // whole number within 32 bits, else a Number; text, Boolean; the empty text
+    // for an empty, blank or error cell.
+    void getEXTfldvalForCell(EXTfldval& value);
+    // Writes a host value by a cell-value code (kCellValueByType: by its type).
+    void setCellForEXTfldval(const EXTfldval& value, qlong code, libxl::IFormatT<wchar_t>* format);
+
+    // Host error codes 1-8 and the kit's error types, both ways.
+    static void buildErrorTypeLookup();
+    // The host error code of a kit error type; 0 for one the table lacks.
+    static qlong getZuvanErrorType(libxl::ErrorType kitError);
+
+private:
+    // The cell-type constant's host value (1 empty ... 7 error).
+    qlong cellTypeConstant();
+    void readFormatObject(ZuvanTools::tThreadData* td, EXTfldval& result);
+    void readFontObject(ZuvanTools::tThreadData* td, EXTfldval& result);
+    void assignFormat(ZuvanTools::tThreadData* td, const EXTfldval& value);
+    void assignFont(ZuvanTools::tThreadData* td, const EXTfldval& value);
+
+    static std::map<qlong, libxl::ErrorType> errorTypeLookup;
+    static std::map<libxl::ErrorType, qlong> zuvanErrorTypeLookup;
+
+    qlong row = 0;
+    qlong col = 0;
+    NumFormatMgrHandle numFormatMgr;
+    BookHandle book;
+    libxl::ISheetT<wchar_t>* sheet = nullptr;
+};

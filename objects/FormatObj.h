@@ -1,0 +1,55 @@
+// The format object (class 1006): bound to one format of a kit book.
+#pragma once
+#include "BookHandle.h"
+#include "NVObjBase.h"
+#include "ecodescriptors.h"
+
+const qlong kFormatMethodCount = 3;
+const qlong kFormatParamCount = 3;
+const qlong kFormatPropertyCount = 23;
+
+// True exactly for the built-in number-format ids (0-22 and 37-49).
+bool isNumFormatConst(qlong id);
+
+ZXL_EXPORT const ECOmethodEvent cFormatMethodsTable[kFormatMethodCount];
+ZXL_EXPORT const ECOparam cFormatMethodsParamsTable[kFormatParamCount];
+ZXL_EXPORT const ECOproperty cFormatPropertyTable[kFormatPropertyCount];
+
+class NVObjFormat : public NVObjBase {
+public:
+    static const qshort objResourceId = 1006;
+
+    NVObjFormat(objinst* instance, ZuvanTools::tThreadData* td);
+    ~NVObjFormat() override;
+
+    using NVObjBase::copy;
+    qlong returnMethods(ZuvanTools::tThreadData* td) override;
+    qlong methodCall(ZuvanTools::tThreadData* td) override;
+    qlong returnProperties(ZuvanTools::tThreadData* td) override;
+    qlong getProperty(ZuvanTools::tThreadData* td) override;
+    qlong setProperty(ZuvanTools::tThreadData* td) override;
+    qlong canAssignProperty(ZuvanTools::tThreadData* td, qlong propId) override;
+    // Shares the other's book and takes its kit format.
+    virtual void copy(NVObjFormat* other);
+
+    void setDependencies(BookHandle bookHandle, libxl::IFormatT<wchar_t>* kitFormat);
+    bool checkDependencies() const;
+
+    BookHandle getBook() const { return book; }
+    libxl::IFormatT<wchar_t>* getFormat() const { return format; }
+    void setBook(BookHandle bookHandle) { book = bookHandle; }
+    void setFormat(libxl::IFormatT<wchar_t>* kitFormat) { format = kitFormat; }
+
+private:
+    qlong methodSetBorder(ZuvanTools::tThreadData* td);
+    qlong methodSetBorderColor(ZuvanTools::tThreadData* td);
+    qlong methodSelf(ZuvanTools::tThreadData* td, qshort paramCount);
+
+    void readNumFormat(ZuvanTools::tThreadData* td);
+    void assignNumFormat(const EXTfldval& value);
+    void readFont(ZuvanTools::tThreadData* td);
+    void assignFont(ZuvanTools::tThreadData* td, const EXTfldval& value);
+
+    BookHandle book;
+    libxl::IFormatT<wchar_t>* format = nullptr;
+};

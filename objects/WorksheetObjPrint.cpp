@@ -1,0 +1,70 @@
+// Print repeats, the print area and named ranges.
+#include "ResultCodes.h"
+#include "WorksheetObj.h"
+#include "WorksheetObjParams.h"
+
+using ZuvanTools::tThreadData;
+using namespace WorksheetParams;
+
+namespace {
+
+// New names are local to the sheet the call is made on, and visible.
+const int kScopeThisSheet = libxl::SCOPE_UNDEFINED;
+
+}  // namespace
+
+qlong NVObjWorksheet::methodSetPrintRepeatRows(tThreadData* td, qshort) {
+    int rowFirst = 0, rowLast = 0;
+    if (!readRow(td, 1, "rowFirst", rowFirst) || !readRow(td, 2, "rowLast", rowLast)) return ERR_BAD_PARAMS;
+    sheet->setPrintRepeatRows(rowFirst, rowLast);
+    return RESULT_OK;
+}
+
+qlong NVObjWorksheet::methodSetPrintRepeatCols(tThreadData* td, qshort) {
+    int colFirst = 0, colLast = 0;
+    if (!readColumn(td, 1, "colFirst", colFirst) || !readColumn(td, 2, "colLast", colLast)) {
+        return ERR_BAD_PARAMS;
+    }
+    sheet->setPrintRepeatCols(colFirst, colLast);
+    return RESULT_OK;
+}
+
+qlong NVObjWorksheet::methodSetPrintArea(tThreadData* td, qshort) {
+    int rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
+    if (!readRow(td, 1, "rowFirst", rowFirst) || !readRow(td, 2, "rowLast", rowLast) ||
+        !readColumn(td, 3, "colFirst", colFirst) || !readColumn(td, 4, "colLast", colLast)) {
+        return ERR_BAD_PARAMS;
+    }
+    sheet->setPrintArea(rowFirst, rowLast, colFirst, colLast);
+    return RESULT_OK;
+}
+
+qlong NVObjWorksheet::methodClearPrintRepeats(tThreadData*, qshort) {
+    sheet->clearPrintRepeats();
+    return RESULT_OK;
+}
+
+qlong NVObjWorksheet::methodClearPrintArea(tThreadData*, qshort) {
+    sheet->clearPrintArea();
+    return RESULT_OK;
+}
+
+qlong NVObjWorksheet::methodSetNamedRange(tThreadData* td, qshort) {
+    std::wstring name;
+    int rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
+    if (!readName(td, 1, name) || !readRow(td, 2, "rowFirst", rowFirst) ||
+        !readRow(td, 3, "rowLast", rowLast) || !readColumn(td, 4, "colFirst", colFirst) ||
+        !readColumn(td, 5, "colLast", colLast)) {
+        return ERR_BAD_PARAMS;
+    }
+    addBoolResult(
+        td, sheet->setNamedRange(name.c_str(), rowFirst, rowLast, colFirst, colLast, kScopeThisSheet, false));
+    return RESULT_OK;
+}
+
+qlong NVObjWorksheet::methodDelNamedRange(tThreadData* td, qshort) {
+    std::wstring name;
+    if (!readName(td, 1, name)) return ERR_BAD_PARAMS;
+    addBoolResult(td, sheet->delNamedRange(name.c_str(), kScopeThisSheet));
+    return RESULT_OK;
+}

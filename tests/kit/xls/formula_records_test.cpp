@@ -1,0 +1,144 @@
+// Formula cells as other programs write them: shared formulas (SHRFMLA with
+// PtgExp), array formulas (ARRAY), cached strings in STRING records; and a
+// formula the xls format cannot hold refuses the save.
+#include "record_fixture.h"
+#include "xls_fixture.h"
+
+namespace xls_test {
+namespace {
+
+// FORMULA record: cell, XF 15, a cached number, the tokens.
+Bytes formula(int row, int col, double cached, const Bytes& rgce, bool stringResult = false) {
+    Bytes b;
+    put16(b, unsigned(row));
+    put16(b, unsigned(col));
+    put16(b, 15);
+    if (stringResult) {
+        b.insert(b.end(), {0, 0, 0, 0, 0, 0, 0xFF, 0xFF});
+    } else {
+        putDouble(b, cached);
+    }
+    put16(b, 0);
+    put32(b, 0);
+    put16(b, unsigned(rgce.size()));
+    b.insert(b.end(), rgce.begin(), rgce.end());
+    return b;
+}
+
+Bytes ptgExp(int row, int col) {
+    Bytes b{0x01};
+    put16(b, unsigned(row));
+    put16(b, unsigned(col));
+    return b;
+}
+
+Bytes number(int row, int col, double v) {
+    Bytes b;
+    put16(b, unsigned(row));
+    put16(b, unsigned(col));
+    put16(b, 15);
+    putDouble(b, v);
+    return b;
+}
+
+TEST(FormulaRecords, SharedArrayAndStringResults) {
+    Bytes cells;
+    record(cells, 0x0203, number(0, 0, 1));
+    record(cells, 0x0203, number(1, 0, 2));
+    // B1:B2 share "A<row>*2": PtgRefN one column left, PtgInt 2, PtgMul.
+    record(cells, 0x0006, formula(0, 1, 2, ptgExp(0, 1)));
+    Bytes shr;
+    put16(shr, 0);
+    put16(shr, 1);
+    shr.push_back(1);
+    shr.push_back(1);
+    shr.push_back(0);
+    shr.push_back(2);
+    Bytes tokens{0x2C, 0, 0, 0xFF, 0xC0, 0x1E, 2, 0, 0x05};
+    put16(shr, unsigned(tokens.size()));
+    shr.insert(shr.end(), tokens.begin(), tokens.end());
+    record(cells, 0x04BC, shr);
+    record(cells, 0x0006, formula(1, 1, 4, ptgExp(0, 1)));
+    // C1:C2 hold the array formula "A1:A2"; C2 keeps its value.
+    record(cells, 0x0006, formula(0, 2, 1, ptgExp(0, 2)));
+    Bytes arr;
+    put16(arr, 0);
+    put16(arr, 1);
+    arr.push_back(2);
+    arr.push_back(2);
+    put16(arr, 0);
+    put32(arr, 0);
+    Bytes area{0x65, 0, 0, 1, 0, 0, 0xC0, 0, 0xC0};
+    put16(arr, unsigned(area.size()));
+    arr.insert(arr.end(), area.begin(), area.end());
+    record(cells, 0x0221, arr);
+    record(cells, 0x0006, formula(1, 2, 2, ptgExp(0, 2)));
+    // D1 = "x"&"y" with its text in the following STRING record.
+    Bytes concat{0x17, 1, 0, 'x', 0x17, 1, 0, 'y', 0x08};
+    record(cells, 0x0006, formula(0, 3, 0, concat, true));
+    record(cells, 0x0207, {2, 0, 0, 'x', 'y'});
+
+    std::vector<char> file = wrap(workbookWith({}, cells));
+    ASSERT_FALSE(file.empty());
+    BookPtr book = newBook();
+    ASSERT_TRUE(book->loadRaw(file.data(), unsigned(file.size()))) << book->errorMessage();
+    libxl::Sheet* s = book->getSheet(0);
+    ASSERT_TRUE(s);
+    EXPECT_STREQ(L"A1*2", s->readFormula(0, 1));
+    EXPECT_EQ(2, s->readNum(0, 1));
+    EXPECT_STREQ(L"A2*2", s->readFormula(1, 1));
+    EXPECT_EQ(4, s->readNum(1, 1));
+    EXPECT_STREQ(L"A1:A2", s->readFormula(0, 2));
+    EXPECT_FALSE(s->isFormula(1, 2));
+    EXPECT_EQ(2, s->readNum(1, 2));
+    EXPECT_STREQ(L"\"x\"&\"y\"", s->readFormula(0, 3));
+    EXPECT_EQ(libxl::CELLTYPE_STRING, s->cellType(0, 3));
+    EXPECT_STREQ(L"xy", s->readStr(0, 3));
+}
+
+TEST(FormulaRecords, FormulaWithoutResultIsMarkedForRecalculation) {
+    BookPtr book = newBook();
+    libxl::Sheet* s = book->addSheet(L"S");
+    s->writeNum(0, 0, 5);
+    ASSERT_TRUE(s->writeFormula(0, 1, L"A1*3"));
+    TempFile file("recalc.xls");
+    ASSERT_TRUE(book->save(file.wpath().c_str())) << book->errorMessage();
+    // xlrd shows the placeholder result; the kit reads the formula back without one.
+    std::string out = runPython(scriptPath("xlrd_dump.py"), file.path());
+    EXPECT_NE(std::string::npos, out.find("cell S!B1 string  fmt")) << out;
+    BookPtr loaded = newBook();
+    ASSERT_TRUE(loaded->load(file.wpath().c_str())) << loaded->errorMessage();
+    EXPECT_STREQ(L"A1*3", loaded->getSheet(0)->readFormula(0, 1));
+    EXPECT_EQ(libxl::CELLTYPE_BLANK, loaded->getSheet(0)->cellType(0, 1));
+}
+
+TEST(FormulaRecords, UndefinedNameGetsANameWithoutDefinition) {
+    BookPtr book = newBook();
+    libxl::Sheet* s = book->addSheet(L"S");
+    ASSERT_TRUE(s->writeFormula(0, 0, L"Missing*2+Missing"));
+    TempFile file("undefined.xls");
+    ASSERT_TRUE(book->save(file.wpath().c_str())) << book->errorMessage();
+    std::string out = runPython(scriptPath("xlrd_dump.py"), file.path());
+    EXPECT_NE(std::string::npos, out.find("name \"Missing\" scope=-1 hidden=0 area=\n")) << out;
+    BookPtr loaded = newBook();
+    ASSERT_TRUE(loaded->load(file.wpath().c_str())) << loaded->errorMessage();
+    EXPECT_STREQ(L"Missing*2+Missing", loaded->getSheet(0)->readFormula(0, 0));
+    EXPECT_EQ(0, loaded->getSheet(0)->namedRangeSize());
+}
+
+TEST(FormulaRecords, FormulaTheFormatCannotHoldRefusesTheSave) {
+    BookPtr book = newBook();
+    libxl::Sheet* s = book->addSheet(L"S");
+    libxl::Sheet* other = book->addSheet(L"Gone");
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(s->writeFormula(0, 0, L"Gone!A1+1")) << book->errorMessage();
+    ASSERT_TRUE(book->delSheet(1));
+    const char* data = nullptr;
+    unsigned size = 0;
+    EXPECT_FALSE(book->saveRaw(&data, &size));
+    std::string message = book->errorMessage();
+    EXPECT_NE(std::string::npos, message.find("S!A1")) << message;
+}
+
+}  // namespace
+}  // namespace xls_test

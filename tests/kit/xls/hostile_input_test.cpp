@@ -1,0 +1,218 @@
+// Damaged, truncated and hostile files answer false with a clear reason and
+// leave the book empty and usable; nothing crashes, hangs or runs out of memory.
+#include <glib.h>
+
+#include <cstring>
+#include <random>
+
+#include "record_fixture.h"
+#include "xls_fixture.h"
+
+namespace xls_test {
+namespace {
+
+struct BadCase {
+    const char* name;
+    std::function<std::vector<char>()> bytes;
+    const char* message;  // part of the expected errorMessage
+};
+
+const BadCase kBadCases[] = {
+    {"empty", [] { return std::vector<char>(); }, ""},
+    {"text file",
+     [] {
+         std::string t(2000, 'a');
+         return std::vector<char>(t.begin(), t.end());
+     },
+     "not a compound file"},
+    {"xlsx zip signature",
+     [] {
+         std::vector<char> v(1000, 0);
+         v[0] = 'P';
+         v[1] = 'K';
+         return v;
+     },
+     "not a compound file"},
+    {"no workbook stream", [] { return wrap(Bytes(5000, 0), "Other"); }, "no workbook stream"},
+    {"stream without BOF", [] { return wrap(Bytes(5000, 0)); }, "not an Excel workbook"},
+    {"record longer than the stream",
+     [] {
+         Bytes s;
+         record(s, 0x0809, bof(0x0005));
+         put16(s, 0x0031);
+         put16(s, 60000);
+         s.resize(5000, 0);
+         return wrap(s);
+     },
+     "truncated"},
+    {"BIFF5 workbook",
+     [] {
+         Bytes s;
+         Bytes b = bof(0x0005);
+         b[0] = 0x00;
+         b[1] = 0x05;
+         record(s, 0x0809, b);
+         s.resize(5000, 0);
+         return wrap(s);
+     },
+     "only Excel 97-2003"},
+    {"globals without EOF",
+     [] {
+         Bytes s;
+         record(s, 0x0809, bof(0x0005));
+         record(s, 0x0042, {0xB0, 0x04});
+         return wrap(s);
+     },
+     "EOF"},
+    {"sheet offset outside the stream", [] { return wrap(workbookWith({}, {}, 0x7FFFFFF0)); },
+     "outside the workbook stream"},
+    {"huge string count",
+     [] {
+         Bytes sst;
+         put32(sst, 0xFFFFFFFF);
+         put32(sst, 0xFFFFFFFF);
+         sst.insert(sst.end(), {3, 0, 0, 'a', 'b', 'c'});
+         return wrap(workbookWith(sst, {}));
+     },
+     "string table inconsistent"},
+    {"string longer than its table",
+     [] {
+         Bytes sst;
+         put32(sst, 1);
+         put32(sst, 1);
+         sst.insert(sst.end(), {0xFF, 0x7F, 1, 'a', 0});
+         return wrap(workbookWith(sst, {}));
+     },
+     "string table inconsistent"},
+    {"cell names a missing string",
+     [] {
+         Bytes sst;
+         put32(sst, 1);
+         put32(sst, 1);
+         sst.insert(sst.end(), {1, 0, 0, 'a'});
+         Bytes cell;
+         Bytes body;
+         put16(body, 0);
+         put16(body, 0);
+         put16(body, 15);
+         put32(body, 7);
+         record(cell, 0x00FD, body);
+         return wrap(workbookWith(sst, cell));
+     },
+     "string table inconsistent"},
+    {"short cell record",
+     [] {
+         Bytes cell;
+         record(cell, 0x0203, {0, 0, 1, 0});
+         return wrap(workbookWith({}, cell));
+     },
+     "record"},
+    {"MULRK with a broken count",
+     [] {
+         Bytes cell;
+         record(cell, 0x00BD, {0, 0, 1, 0, 15, 0, 1, 2, 3});
+         return wrap(workbookWith({}, cell));
+     },
+     "truncated"},
+    {"hostile merge count",
+     [] {
+         Bytes cell;
+         record(cell, 0x00E5, {0xFF, 0xFF, 0, 0, 1, 0, 0, 0, 1, 0});
+         return wrap(workbookWith({}, cell));
+     },
+     "truncated"},
+};
+
+class BadInput : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, AnswersFalseAndLeavesAnEmptyUsableBook) {
+    std::vector<char> bytes = GetParam().bytes();
+    BookPtr book = newBook();
+    book->addSheet(L"Old");
+    EXPECT_FALSE(book->loadRaw(bytes.data(), unsigned(bytes.size())));
+    std::string message = book->errorMessage();
+    EXPECT_NE("ok", message);
+    EXPECT_NE(std::string::npos, message.find(GetParam().message)) << message;
+    EXPECT_EQ(0, book->sheetCount());
+    libxl::Sheet* s = book->addSheet(L"Fresh");
+    ASSERT_TRUE(s) << book->errorMessage();
+    EXPECT_TRUE(s->writeNum(0, 0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(kBadCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
+
+std::vector<char> sampleFile() {
+    BookPtr book = newBook();
+    libxl::Sheet* s = book->addSheet(L"Sample");
+    for (int r = 0; r < 300; ++r) {
+        s->writeNum(r, 0, r * 1.5);
+        s->writeStr(r, 1, (L"text " + std::to_wstring(r % 40)).c_str());
+        s->writeFormula(r, 2, L"A1+1");
+    }
+    s->setMerge(0, 1, 3, 4);
+    s->writeComment(2, 2, L"note", L"me");
+    s->setNamedRange(L"Area", 0, 4, 0, 1);
+    return saveToMemory(*book);
+}
+
+TEST(BadInput, EveryTruncationFailsCleanly) {
+    std::vector<char> good = sampleFile();
+    ASSERT_FALSE(good.empty());
+    // As under G_DEBUG=fatal-warnings: the container library's warnings about
+    // the damage must neither print nor abort.
+    GLogLevelFlags before =
+        g_log_set_always_fatal(GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL));
+    for (size_t cut = 0; cut < good.size(); cut += 97) {
+        BookPtr book = newBook();
+        EXPECT_FALSE(book->loadRaw(good.data(), unsigned(cut))) << cut;
+        EXPECT_EQ(0, book->sheetCount());
+    }
+    g_log_set_always_fatal(before);
+}
+
+TEST(BadInput, SectorChainLoopFailsCleanly) {
+    std::vector<char> good = sampleFile();
+    ASSERT_GT(good.size(), 1024u);
+    // The first FAT sector follows the header; make every FAT entry point to itself.
+    uint32_t fatSector;
+    std::memcpy(&fatSector, good.data() + 0x4C, 4);
+    size_t fat = 512 + size_t(fatSector) * 512;
+    ASSERT_LE(fat + 512, good.size());
+    std::vector<char> bad = good;
+    for (uint32_t i = 0; i < 128; ++i) {
+        uint32_t self = i;
+        if (i == fatSector) continue;
+        std::memcpy(bad.data() + fat + 4 * i, &self, 4);
+    }
+    BookPtr book = newBook();
+    EXPECT_FALSE(book->loadRaw(bad.data(), unsigned(bad.size())));
+    EXPECT_NE(std::string::npos, std::string(book->errorMessage()).find("compound file"))
+        << book->errorMessage();
+    EXPECT_EQ(0, book->sheetCount());
+}
+
+TEST(BadInput, RandomDamageNeverCrashes) {
+    std::vector<char> good = sampleFile();
+    std::mt19937 rng(20261214);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<char> bad = good;
+        int flips = 1 + int(rng() % 8);
+        for (int i = 0; i < flips; ++i) {
+            // Mostly inside the workbook stream, sometimes in the container's own tables.
+            size_t at = rng() % 4 ? 1536 + rng() % (bad.size() - 1536) : rng() % bad.size();
+            bad[at] = char(rng());
+        }
+        BookPtr book = newBook();
+        if (!book->loadRaw(bad.data(), unsigned(bad.size()))) {
+            EXPECT_EQ(0, book->sheetCount());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace xls_test

@@ -1,0 +1,210 @@
+// Damaged, truncated and hostile packages answer false with a reason that
+// names the fault, and leave the book empty and usable.
+#include <gtest/gtest.h>
+
+#include "kit/xlsx/package_reader.h"
+#include "xlsx_test_support.h"
+
+using namespace xlsx_test;
+
+namespace {
+
+const std::string kSheetHead = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+
+std::string sheet(const std::string& body) { return kSheetHead + body + "</worksheet>"; }
+
+std::string withPart(const std::string& name, const std::string& content) {
+    Parts parts = minimalPackage(sheet("<sheetData/>"));
+    setPart(parts, name, content);
+    return zipOf(parts);
+}
+
+std::string deepNesting(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<a>";
+        close += "</a>";
+    }
+    return sheet(open + close);
+}
+
+std::string billionLaughs() {
+    std::string dtd = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        dtd += "<!ENTITY lol" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) dtd += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+        dtd += "\">";
+    }
+    return dtd + "]><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&lol9;</t></si></sst>";
+}
+
+std::string emptyZip() { return std::string("PK\x05\x06", 4) + std::string(18, '\0'); }
+
+std::string truncatedKitFile() {
+    BookPtr book = newBook();
+    libxl::Sheet* s = book->addSheet(L"S");
+    for (int r = 0; r < 200; ++r) s->writeStr(r, 0, (L"row " + std::to_wstring(r)).c_str());
+    std::string bytes = save(*book);
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+struct HostileCase {
+    const char* name;
+    std::string bytes;
+    const char* expected;  // part of the error message
+};
+
+std::vector<HostileCase> hostileCases() {
+    return {
+        {"not a zip", "this is plainly not a zip archive, just some text", "not a zip archive"},
+        {"empty zip", emptyZip(), "no entries"},
+        {"truncated", truncatedKitFile(), "zip archive"},
+        {"no workbook", zipOf({{"hello.txt", "hi"}}), "missing workbook part"},
+        {"relationship to a missing workbook",
+         zipOf({{"_rels/.rels", minimalPackage("")[1].second}}), "missing workbook part"},
+        {"workbook is not XML", withPart("xl/workbook.xml", "<workbook><sheets>"),
+         "malformed XML in xl/workbook.xml at line 1"},
+        {"missing worksheet part",
+         [] {
+             Parts parts = minimalPackage("");
+             parts.pop_back();
+             return zipOf(parts);
+         }(),
+         "missing worksheet part xl/worksheets/sheet1.xml"},
+        {"DTD in the workbook part",
+         withPart("xl/workbook.xml", "<?xml version=\"1.0\"?><!DOCTYPE workbook SYSTEM \"file:///etc/passwd\"><workbook/>"),
+         "document type declarations are not allowed in xl/workbook.xml"},
+        {"billion laughs in shared strings", withPart("xl/sharedStrings.xml", billionLaughs()),
+         "document type declarations are not allowed in xl/sharedStrings.xml"},
+        {"deep nesting", withPart("xl/worksheets/sheet1.xml", deepNesting(100000)), "XML nesting deeper"},
+        {"malformed sheet", withPart("xl/worksheets/sheet1.xml", kSheetHead + "\n<sheetData><row></sheetData>"),
+         "malformed XML in xl/worksheets/sheet1.xml at line 2"},
+        {"column past the last",
+         withPart("xl/worksheets/sheet1.xml", sheet("<sheetData><row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row></sheetData>")),
+         "cell reference out of range (\"XFE1\") in xl/worksheets/sheet1.xml"},
+        {"row past the last",
+         withPart("xl/worksheets/sheet1.xml",
+                  sheet("<sheetData><row r=\"1\"><c r=\"A1048577\"><v>1</v></c></row></sheetData>")),
+         "cell reference out of range"},
+        {"garbage reference",
+         withPart("xl/worksheets/sheet1.xml", sheet("<sheetData><row><c r=\"1A\"><v>1</v></c></row></sheetData>")),
+         "cell reference out of range"},
+        {"row number out of range",
+         withPart("xl/worksheets/sheet1.xml", sheet("<sheetData><row r=\"0\"/></sheetData>")), "row number out of range"},
+        {"shared string index out of range",
+         withPart("xl/worksheets/sheet1.xml",
+                  sheet("<sheetData><row><c r=\"A1\" t=\"s\"><v>7</v></c></row></sheetData>")),
+         "shared string index out of range"},
+        {"malformed number",
+         withPart("xl/worksheets/sheet1.xml", sheet("<sheetData><row><c r=\"A1\"><v>1.2.3</v></c></row></sheetData>")),
+         "malformed number"},
+        {"malformed ISO date",
+         withPart("xl/worksheets/sheet1.xml",
+                  sheet("<sheetData><row><c r=\"A1\" t=\"d\"><v>2024-13-45</v></c></row></sheetData>")),
+         "malformed ISO date"},
+    };
+}
+
+TEST(HostileInput, EachIsRefusedWithItsReasonAndTheBookStaysUsable) {
+    for (const HostileCase& c : hostileCases()) {
+        SCOPED_TRACE(c.name);
+        BookPtr book = newBook();
+        book->addSheet(L"Before");
+        EXPECT_FALSE(book->loadRaw(c.bytes.data(), static_cast<unsigned>(c.bytes.size())));
+        std::string message = book->errorMessage();
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        EXPECT_EQ(book->sheetCount(), 0);
+        ASSERT_NE(book->addSheet(L"After"), nullptr);
+        EXPECT_TRUE(book->getSheet(0)->writeNum(0, 0, 1));
+    }
+}
+
+TEST(HostileInput, LoadInfoRefusesTheSameWay) {
+    for (const HostileCase& c : hostileCases()) {
+        SCOPED_TRACE(c.name);
+        BookPtr book = newBook();
+        bool ok = book->loadInfoRaw(c.bytes.data(), static_cast<unsigned>(c.bytes.size()));
+        // Faults inside sheets are not seen by a read of the workbook part alone.
+        if (ok) {
+            EXPECT_EQ(book->sheetCount(), 1);
+            continue;
+        }
+        EXPECT_EQ(book->sheetCount(), 0);
+        EXPECT_STRNE(book->errorMessage(), "ok");
+    }
+}
+
+// Rewrites the uncompressed size the zip headers declare for one entry.
+std::string lieAboutSize(std::string bytes, const std::string& name, std::uint32_t size) {
+    auto put32 = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    auto le16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) |
+                                        (static_cast<unsigned char>(bytes[at + 1]) << 8));
+    };
+    for (std::size_t i = 0; i + 46 < bytes.size(); ++i) {
+        if (bytes.compare(i, 4, "PK\x03\x04") == 0 && bytes.compare(i + 30, name.size(), name) == 0 &&
+            le16(i + 26) == name.size())
+            put32(i + 22);
+        if (bytes.compare(i, 4, "PK\x01\x02") == 0 && bytes.compare(i + 46, name.size(), name) == 0 &&
+            le16(i + 28) == name.size())
+            put32(i + 24);
+    }
+    return bytes;
+}
+
+bool readWithLimits(const std::string& bytes, const kit::xlsx::ZipLimits& limits, std::string& error) {
+    BookPtr book = newBook();
+    return kit::xlsx::readPackage(*book, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                  kit::ReadRange{}, limits, error);
+}
+
+TEST(HostileInput, ZipBombStopsAtTheSizeLimits) {
+    const std::string part = "xl/worksheets/sheet1.xml";
+    std::string bytes = withPart(part, kSheetHead + std::string(8 << 20, ' ') + "</worksheet>");
+    ASSERT_LT(bytes.size(), 100000u);
+    std::string error;
+
+    kit::xlsx::ZipLimits limits;
+    limits.maxPartBytes = 1 << 20;
+    EXPECT_FALSE(readWithLimits(bytes, limits, error));
+    EXPECT_NE(error.find("part " + part + " is too large"), std::string::npos) << error;
+
+    // Declared sizes can lie: the inflated bytes are counted as they come.
+    std::string lying = lieAboutSize(bytes, part, 1000);
+    EXPECT_FALSE(readWithLimits(lying, limits, error));
+    EXPECT_NE(error.find(part), std::string::npos) << error;
+
+    limits = kit::xlsx::ZipLimits{};
+    limits.maxTotalBytes = 4 << 20;
+    EXPECT_FALSE(readWithLimits(bytes, limits, error));
+    EXPECT_NE(error.find("package inflates past the size limit"), std::string::npos) << error;
+}
+
+TEST(HostileInput, TooManyEntriesIsRefused) {
+    Parts parts = minimalPackage(sheet("<sheetData/>"));
+    for (int i = 0; i < 20; ++i) parts.emplace_back("extra/" + std::to_string(i), "x");
+    std::string bytes = zipOf(parts);
+    kit::xlsx::ZipLimits limits;
+    limits.maxEntries = 10;
+    std::string error;
+    EXPECT_FALSE(readWithLimits(bytes, limits, error));
+    EXPECT_NE(error.find("too many entries"), std::string::npos) << error;
+}
+
+// What the model cannot hold is dropped, not fatal: a formula it refuses keeps its value.
+TEST(HostileInput, UnknownFunctionKeepsTheCachedValue) {
+    std::string bytes = withPart(
+        "xl/worksheets/sheet1.xml",
+        sheet("<sheetData><row r=\"1\"><c r=\"A1\"><f>NOSUCHFUNCTION(1)</f><v>5</v></c>"
+              "<c r=\"B1\" t=\"str\"><f>_xlfn.UNKNOWN()</f><v>text</v></c></row></sheetData>"));
+    std::string error;
+    BookPtr book = load(bytes, &error);
+    ASSERT_TRUE(book) << error;
+    libxl::Sheet* s = book->getSheet(0);
+    EXPECT_EQ(s->readNum(0, 0), 5);
+    EXPECT_STREQ(s->readStr(0, 1), L"text");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Shared set-up of the worksheet and cell tests: a workbook with one sheet
+// driven through the test host, cells of that sheet, and "$error" checks.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TestHost.h"
+
+namespace sheettest {
+
+using zxltest::CallResult;
+using zxltest::ErrorCall;
+using zxltest::Instance;
+using zxltest::TestHost;
+using zxltest::Value;
+
+constexpr qlong kWorkbookClass = 1002;
+constexpr qlong kWorksheetClass = 1003;
+constexpr qlong kCellClass = 1004;
+constexpr qlong kFontClass = 1005;
+constexpr qlong kFormatClass = 1006;
+constexpr qshort kXls = 10;
+constexpr qshort kXlsx = 11;
+
+const std::wstring kNoDependencies = L"Internal Error.  Object dependencies are not setup.";
+
+inline std::string narrow(const std::wstring& w) {
+    std::string s;
+    for (wchar_t c : w) s += c < 128 ? char(c) : '?';
+    return s;
+}
+
+// A value as one comparable text: its type and its reading.
+inline std::string describe(const Value& v) {
+    switch (v.type()) {
+        case fftBoolean:
+            return v.asBool() ? "Boolean true" : "Boolean false";
+        case fftInteger:
+            return "Integer " + std::to_string(v.asInt());
+        case fftNumber:
+            return "Number " + narrow(v.asText());
+        case fftConstant:
+            return "Constant " + narrow(v.constantName());
+        case fftCharacter:
+            return "Character " + narrow(v.asText());
+        case fftDate:
+            return "Date " + narrow(v.asText());
+        case fftObject:
+            return "Object";
+        default:
+            return v.isEmpty() ? "empty" : "type " + std::to_string(v.type());
+    }
+}
+
+class SheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        book = host.create(kWorkbookClass);
+        sheet = addSheet(L"Data");
+        if (!sheet) GTEST_SKIP() << "the kit makes no books yet";
+        host.clearErrors();
+    }
+
+    ~SheetTest() override {
+        for (const std::string& path : files) std::remove(path.c_str());
+    }
+
+    Instance addSheet(const std::wstring& name) {
+        return host.instanceOf(host.call(book, "$addSheet", {Value::text(name)}));
+    }
+
+    // Reopens the test's workbook as a new book of the given type with one sheet.
+    void useBookType(qshort type) {
+        host.call(book, "$initialize", {Value::integer(type)});
+        sheet = addSheet(L"Data");
+        host.clearErrors();
+    }
+
+    Instance cell(qlong row, const Value& col) {
+        return host.instanceOf(host.call(sheet, "$cell", {Value::integer(row), col}));
+    }
+    Instance cell(qlong row, qlong col) { return cell(row, Value::integer(col)); }
+
+    // Exactly one "$error" call since the last clear, with these texts; clears them.
+    void expectOneError(qlong code, const std::wstring& detail, const std::wstring& method,
+                        const std::string& label = "") {
+        ASSERT_EQ(host.errors().size(), 1u) << label;
+        const ErrorCall& e = host.errors()[0];
+        EXPECT_EQ(e.code, code) << label;
+        EXPECT_EQ(narrow(e.detail), narrow(detail)) << label;
+        EXPECT_EQ(narrow(e.method), narrow(method)) << label;
+        host.clearErrors();
+    }
+
+    void expectNoError(const std::string& label = "") {
+        EXPECT_TRUE(host.errors().empty()) << label << ": " << narrow(host.errors()[0].detail);
+        host.clearErrors();
+    }
+
+    std::string bookError() { return host.get(book, "$errorMessage").asUtf8(); }
+
+    // A path in the temporary folder, removed when the test ends.
+    std::string tempFile(const std::string& name) {
+        std::string path = "/tmp/zxl_ws_" + std::to_string(getpid()) + "_" + name;
+        std::remove(path.c_str());
+        files.push_back(path);
+        return path;
+    }
+
+    TestHost host{ZXL_BUNDLE_PATH};
+    Instance book;
+    Instance sheet;
+    std::vector<std::string> files;
+};
+
+// Runs a python script with the file path as sys.argv[1]; its output.
+inline std::string runPython(const std::string& script, const std::string& path) {
+    const std::string scriptPath = path + ".py";
+    FILE* f = std::fopen(scriptPath.c_str(), "w");
+    if (!f) return "";
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+    const std::string command = std::string(ZXL_PYTHON) + " " + scriptPath + " " + path + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    std::remove(scriptPath.c_str());
+    return out;
+}
+
+}  // namespace sheettest

@@ -76,6 +76,12 @@ void componentWrite(const std::string& path) {
     const Value list = bigList();
     report("host_list_build", seconds(start));
 
+    // The host's own cost of passing the list: a call refused right after
+    // the parameters are read (style 5 is not valid).
+    start = std::chrono::steady_clock::now();
+    host.call(wb, "$populateFromList", {list, Value::integer(5)});
+    report("host_call_with_list", seconds(start));
+
     start = std::chrono::steady_clock::now();
     host.call(wb, "$populateFromList", {list, Value::integer(1)});
     report("populateFromList", seconds(start));

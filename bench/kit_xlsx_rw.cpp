@@ -50,7 +50,8 @@ void fillMixed(libxl::Book& book) {
 void fillDistinct(libxl::Book& book) {
     libxl::Sheet* s = book.addSheet(L"Strings");
     for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) s->writeStr(r, c, (L"distinct " + std::to_wstring(r * kCols + c)).c_str());
+        for (int c = 0; c < kCols; ++c)
+            s->writeStr(r, c, (L"distinct " + std::to_wstring(r * kCols + c)).c_str());
 }
 
 long readEverything(libxl::Book& book) {
@@ -74,9 +75,13 @@ struct Result {
 };
 
 using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
-std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+std::wstring wide(const std::string& s) {
+    return std::wstring(s.begin(), s.end());
+}
 
 long fileSize(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -117,8 +122,8 @@ void runScenario(const char* name, const std::function<Result()>& fn, int repeat
         bytes = r.bytes;
     }
     std::sort(times.begin(), times.end());
-    std::printf("kit_xlsx %s cells=%d seconds=%.3f min=%.3f max=%.3f peak_kb=%ld bytes=%ld\n", name, kRows * kCols,
-                times[times.size() / 2], times.front(), times.back(), peak, bytes);
+    std::printf("kit_xlsx %s cells=%d seconds=%.3f min=%.3f max=%.3f peak_kb=%ld bytes=%ld\n", name,
+                kRows * kCols, times[times.size() / 2], times.front(), times.back(), peak, bytes);
     std::fflush(stdout);
 }
 
@@ -135,59 +140,83 @@ int main(int argc, char** argv) {
     std::string mixedPath = folder + "/kit_xlsx_bench_mixed.xlsx";
     std::string distinctPath = folder + "/kit_xlsx_bench_distinct.xlsx";
 
-    runScenario("build_model", [] {
-        Book book;
-        auto t = Clock::now();
-        fillMixed(*book.b);
-        return Result{since(t), 0};
-    }, repeats);
-    runScenario("save_memory", [] {
-        Book book;
-        fillMixed(*book.b);
-        const char* data = nullptr;
-        unsigned size = 0;
-        auto t = Clock::now();
-        if (!book.b->saveRaw(&data, &size)) return failed(*book.b, "saveRaw");
-        return Result{since(t), static_cast<long>(size)};
-    }, repeats);
-    runScenario("save_file", [&] {
-        Book book;
-        fillMixed(*book.b);
-        auto t = Clock::now();
-        if (!book.b->save(wide(mixedPath).c_str())) return failed(*book.b, "save");
-        return Result{since(t), fileSize(mixedPath)};
-    }, repeats);
-    runScenario("load_file", [&] {
-        Book book;
-        auto t = Clock::now();
-        if (!book.b->load(wide(mixedPath).c_str())) return failed(*book.b, "load");
-        return Result{since(t), fileSize(mixedPath)};
-    }, repeats);
-    runScenario("load_and_read_cells", [&] {
-        Book book;
-        auto t = Clock::now();
-        if (!book.b->load(wide(mixedPath).c_str())) return failed(*book.b, "load");
-        if (readEverything(*book.b) <= 0) return failed(*book.b, "read");
-        return Result{since(t), fileSize(mixedPath)};
-    }, repeats);
-    runScenario("load_info", [&] {
-        Book book;
-        auto t = Clock::now();
-        if (!book.b->loadInfo(wide(mixedPath).c_str())) return failed(*book.b, "loadInfo");
-        return Result{since(t), fileSize(mixedPath)};
-    }, repeats);
-    runScenario("distinct_strings_save_file", [&] {
-        Book book;
-        fillDistinct(*book.b);
-        auto t = Clock::now();
-        if (!book.b->save(wide(distinctPath).c_str())) return failed(*book.b, "save");
-        return Result{since(t), fileSize(distinctPath)};
-    }, repeats);
-    runScenario("distinct_strings_load_file", [&] {
-        Book book;
-        auto t = Clock::now();
-        if (!book.b->load(wide(distinctPath).c_str())) return failed(*book.b, "load");
-        return Result{since(t), fileSize(distinctPath)};
-    }, repeats);
+    runScenario(
+        "build_model",
+        [] {
+            Book book;
+            auto t = Clock::now();
+            fillMixed(*book.b);
+            return Result{since(t), 0};
+        },
+        repeats);
+    runScenario(
+        "save_memory",
+        [] {
+            Book book;
+            fillMixed(*book.b);
+            const char* data = nullptr;
+            unsigned size = 0;
+            auto t = Clock::now();
+            if (!book.b->saveRaw(&data, &size)) return failed(*book.b, "saveRaw");
+            return Result{since(t), static_cast<long>(size)};
+        },
+        repeats);
+    runScenario(
+        "save_file",
+        [&] {
+            Book book;
+            fillMixed(*book.b);
+            auto t = Clock::now();
+            if (!book.b->save(wide(mixedPath).c_str())) return failed(*book.b, "save");
+            return Result{since(t), fileSize(mixedPath)};
+        },
+        repeats);
+    runScenario(
+        "load_file",
+        [&] {
+            Book book;
+            auto t = Clock::now();
+            if (!book.b->load(wide(mixedPath).c_str())) return failed(*book.b, "load");
+            return Result{since(t), fileSize(mixedPath)};
+        },
+        repeats);
+    runScenario(
+        "load_and_read_cells",
+        [&] {
+            Book book;
+            auto t = Clock::now();
+            if (!book.b->load(wide(mixedPath).c_str())) return failed(*book.b, "load");
+            if (readEverything(*book.b) <= 0) return failed(*book.b, "read");
+            return Result{since(t), fileSize(mixedPath)};
+        },
+        repeats);
+    runScenario(
+        "load_info",
+        [&] {
+            Book book;
+            auto t = Clock::now();
+            if (!book.b->loadInfo(wide(mixedPath).c_str())) return failed(*book.b, "loadInfo");
+            return Result{since(t), fileSize(mixedPath)};
+        },
+        repeats);
+    runScenario(
+        "distinct_strings_save_file",
+        [&] {
+            Book book;
+            fillDistinct(*book.b);
+            auto t = Clock::now();
+            if (!book.b->save(wide(distinctPath).c_str())) return failed(*book.b, "save");
+            return Result{since(t), fileSize(distinctPath)};
+        },
+        repeats);
+    runScenario(
+        "distinct_strings_load_file",
+        [&] {
+            Book book;
+            auto t = Clock::now();
+            if (!book.b->load(wide(distinctPath).c_str())) return failed(*book.b, "load");
+            return Result{since(t), fileSize(distinctPath)};
+        },
+        repeats);
     return 0;
 }

@@ -9,9 +9,9 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZXL_FUZZ=ON -DZXL_BENCH=OFF \
   -DZXL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
 cmake --build $build -j"$(nproc)" --target fuzz_xlsx_load_raw fuzz_xls_load_raw fuzz_load_info_raw \
-  fuzz_formula_text fuzz_make_seeds
+  fuzz_formula_text fuzz_formula_tokens fuzz_make_seeds
 corpus=$build/corpus
-mkdir -p $corpus/xlsx $corpus/xls $corpus/formula $corpus/info
+mkdir -p $corpus/xlsx $corpus/xls $corpus/formula $corpus/info $corpus/tokens
 $build/fuzz/fuzz_make_seeds $corpus
 /usr/bin/python3 fuzz/make_seeds.py $corpus
 for f in $corpus/xlsx/*; do { printf '\001'; cat "$f"; } > $corpus/info/x_$(basename "$f"); done
@@ -29,3 +29,4 @@ run xlsx_load_raw $corpus/xlsx
 run xls_load_raw $corpus/xls
 run load_info_raw $corpus/info
 run formula_text $corpus/formula
+run formula_tokens $corpus/tokens

@@ -55,7 +55,7 @@ public:
         return true;
     }
     bool u32(uint32_t& v) {
-        unsigned lo, hi;
+        unsigned lo = 0, hi = 0;
         if (remaining() < 4) return false;
         u16(lo);
         u16(hi);

@@ -17,7 +17,7 @@ void SheetImpl::discard() {
     formulas_ = {};
     freeFormulas_ = {};
     comments_.clear();
-    merges_ = {};
+    merges_.clear();
     horBreaks_.clear();
     verBreaks_.clear();
     cols_.clear();

@@ -12,6 +12,7 @@
 #include "libxl.h"
 #include "model/cell_store.h"
 #include "model/comment_table.h"
+#include "model/merge_table.h"
 #include "model/model_types.h"
 #include "model/string_pool.h"
 
@@ -305,7 +306,7 @@ private:
     std::vector<FormulaEntry> formulas_;
     std::vector<std::uint32_t> freeFormulas_;
     CommentTable comments_;
-    std::vector<CellRange> merges_;
+    MergeTable merges_;
     std::set<int> horBreaks_, verBreaks_;
     std::map<int, ColSettings> cols_;
     std::map<int, RowSettings> rows_;

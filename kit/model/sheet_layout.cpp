@@ -13,6 +13,7 @@ constexpr double kDefaultColWidth = 8.43;
 constexpr double kMaxColWidth = 255;
 constexpr double kMaxRowHeight = 409;
 constexpr int kMaxOutlineLevel = 7;
+constexpr std::size_t kMaxPageBreaks = 1026;  // per direction, as Excel allows
 
 // Character width of the default fonts in pixels, plus the cell padding.
 int columnPixels(double width) {
@@ -187,36 +188,25 @@ bool SheetImpl::setMerge(int rowFirst, int rowLast, int colFirst, int colLast) {
     if (!checkRange(rowFirst, rowLast, colFirst, colLast)) return false;
     CellRange range{rowFirst, rowLast, colFirst, colLast};
     if (rowFirst == rowLast && colFirst == colLast) return fail("a merge needs more than one cell");
-    for (const CellRange& m : merges_) {
-        if (m.overlaps(range)) return fail("the block overlaps a merged block");
-    }
-    merges_.push_back(range);
+    if (merges_.overlapsAny(range)) return fail("the block overlaps a merged block");
+    merges_.add(range);
     return ok();
 }
 
 bool SheetImpl::getMerge(int row, int col, int* rowFirst, int* rowLast, int* colFirst, int* colLast) {
     if (!alive_) return false;
-    for (const CellRange& m : merges_) {
-        if (m.contains(row, col)) {
-            if (rowFirst) *rowFirst = m.rowFirst;
-            if (rowLast) *rowLast = m.rowLast;
-            if (colFirst) *colFirst = m.colFirst;
-            if (colLast) *colLast = m.colLast;
-            return ok();
-        }
-    }
-    return fail("the cell is not merged");
+    const CellRange* m = merges_.find(row, col);
+    if (!m) return fail("the cell is not merged");
+    if (rowFirst) *rowFirst = m->rowFirst;
+    if (rowLast) *rowLast = m->rowLast;
+    if (colFirst) *colFirst = m->colFirst;
+    if (colLast) *colLast = m->colLast;
+    return ok();
 }
 
 bool SheetImpl::delMerge(int row, int col) {
     if (!alive_) return false;
-    for (auto it = merges_.begin(); it != merges_.end(); ++it) {
-        if (it->contains(row, col)) {
-            merges_.erase(it);
-            return ok();
-        }
-    }
-    return fail("the cell is not merged");
+    return merges_.eraseAt(row, col) ? ok() : fail("the cell is not merged");
 }
 
 int SheetImpl::mergeSize() const {
@@ -225,7 +215,7 @@ int SheetImpl::mergeSize() const {
 
 bool SheetImpl::merge(int index, int* rowFirst, int* rowLast, int* colFirst, int* colLast) const {
     if (index < 0 || index >= static_cast<int>(merges_.size())) return fail("merge index out of range");
-    const CellRange& m = merges_[static_cast<std::size_t>(index)];
+    const CellRange& m = merges_.at(static_cast<std::size_t>(index));
     if (rowFirst) *rowFirst = m.rowFirst;
     if (rowLast) *rowLast = m.rowLast;
     if (colFirst) *colFirst = m.colFirst;
@@ -237,6 +227,9 @@ bool SheetImpl::merge(int index, int* rowFirst, int* rowLast, int* colFirst, int
 
 bool SheetImpl::setHorPageBreak(int row, bool pageBreak) {
     if (!checkRow(row)) return false;
+    if (pageBreak && horBreaks_.size() >= kMaxPageBreaks && !horBreaks_.count(row)) {
+        return fail("a sheet holds at most 1026 page breaks");
+    }
     if (pageBreak) {
         horBreaks_.insert(row);
     } else {
@@ -247,6 +240,9 @@ bool SheetImpl::setHorPageBreak(int row, bool pageBreak) {
 
 bool SheetImpl::setVerPageBreak(int col, bool pageBreak) {
     if (!checkCol(col)) return false;
+    if (pageBreak && verBreaks_.size() >= kMaxPageBreaks && !verBreaks_.count(col)) {
+        return fail("a sheet holds at most 1026 page breaks");
+    }
     if (pageBreak) {
         verBreaks_.insert(col);
     } else {

@@ -61,12 +61,9 @@ void SheetImpl::moveRowsAndCols(bool rows, int at, int count, bool insert, bool 
         return rows ? shiftSpan(r.rowFirst, r.rowLast, at, count, insert, limit)
                     : shiftSpan(r.colFirst, r.colLast, at, count, insert, limit);
     };
-    std::vector<CellRange> merges;
-    for (CellRange m : merges_) {
-        // A merge that shrinks to one cell is no merge any more.
-        if (shiftRange(m) && !(m.rowFirst == m.rowLast && m.colFirst == m.colLast)) merges.push_back(m);
-    }
-    merges_ = std::move(merges);
+    // A merge that shrinks to one cell is no merge any more.
+    merges_.remap(
+        [&](CellRange& m) { return shiftRange(m) && !(m.rowFirst == m.rowLast && m.colFirst == m.colLast); });
 
     std::vector<PicturePlacement> pictures;
     for (PicturePlacement p : pictures_) {

@@ -104,6 +104,7 @@ struct ReadState {
     std::vector<RawFont> fonts;
     std::map<int, std::wstring> numFormats;
     std::vector<RawXf> xfs;
+    std::vector<uint32_t> palette;         // 0xRRGGBB from index 8 on, when the file has its own
     std::vector<libxl::Format*> xfFormat;  // by XF index
     std::vector<RawSheet> sheets;
     std::vector<RawName> names;

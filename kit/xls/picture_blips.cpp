@@ -1,6 +1,7 @@
 #include "picture_blips.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "byte_io.h"
@@ -22,6 +23,10 @@ int32_t i32(const uint8_t* p) {
 }
 int16_t i16(const uint8_t* p) {
     return int16_t(p[0] | (p[1] << 8));
+}
+
+int32_t clampInt(int64_t v) {
+    return int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v)));
 }
 
 std::vector<uint8_t> metafileHeader(size_t size, int32_t l, int32_t t, int32_t r, int32_t b, int32_t cx,
@@ -60,8 +65,8 @@ bool makeBlip(libxl::PictureType type, const uint8_t* data, size_t size, Blip& o
         case libxl::PICTURETYPE_EMF: {
             if (size < 40) return false;
             // Bounds in device units; the frame in hundredths of a millimetre (360 EMU each).
-            int32_t cx = (i32(data + 32) - i32(data + 24)) * 360,
-                    cy = (i32(data + 36) - i32(data + 28)) * 360;
+            int32_t cx = clampInt((int64_t(i32(data + 32)) - i32(data + 24)) * 360);
+            int32_t cy = clampInt((int64_t(i32(data + 36)) - i32(data + 28)) * 360);
             out.storeType = kStoreEmf, out.recordType = kBlipEmf, out.instance = kInstEmf;
             out.header =
                 metafileHeader(size, i32(data + 8), i32(data + 12), i32(data + 16), i32(data + 20), cx, cy);
@@ -73,8 +78,8 @@ bool makeBlip(libxl::PictureType type, const uint8_t* data, size_t size, Blip& o
                 l = i16(data + 6), t = i16(data + 8), r = i16(data + 10), b = i16(data + 12);
                 int inch = uint16_t(i16(data + 14));
                 if (inch > 0) {
-                    cx = int32_t((r - l) * kEmuPerInch / inch);
-                    cy = int32_t((b - t) * kEmuPerInch / inch);
+                    cx = clampInt(int64_t((r - l) * kEmuPerInch / inch));
+                    cy = clampInt(int64_t((b - t) * kEmuPerInch / inch));
                 }
                 data += 22;
                 size -= 22;
@@ -106,14 +111,17 @@ std::vector<uint8_t> pictureFromBlip(uint16_t recordType, unsigned instance, con
             const uint8_t* dib = body + uids + 1;
             size_t n = size - uids - 1;
             uint32_t headerSize = uint32_t(i32(dib));
+            if (headerSize > n) return out;
             uint32_t palette = 0;
             if (headerSize == 12) {
-                int bits = i16(dib + 10);
-                palette = bits <= 8 ? (1u << bits) * 3 : 0;
+                unsigned bits = uint16_t(i16(dib + 10));
+                palette = bits >= 1 && bits <= 8 ? (1u << bits) * 3 : 0;
             } else if (headerSize >= 40 && n >= 40) {
-                int bits = i16(dib + 14);
+                unsigned bits = uint16_t(i16(dib + 14));
                 uint32_t compression = uint32_t(i32(dib + 16)), used = uint32_t(i32(dib + 32));
-                uint32_t colors = used ? std::min<uint32_t>(used, 256) : bits <= 8 ? (1u << bits) : 0;
+                uint32_t colors = used                     ? std::min<uint32_t>(used, 256)
+                                  : bits >= 1 && bits <= 8 ? (1u << bits)
+                                                           : 0;
                 uint32_t masks = headerSize == 40 ? (compression == 3 ? 12 : compression == 6 ? 16 : 0) : 0;
                 palette = colors * 4 + masks;
             } else {
@@ -141,11 +149,12 @@ std::vector<uint8_t> pictureFromBlip(uint16_t recordType, unsigned instance, con
             }
             // Give the WMF back its placeable header, rebuilt from the bounds.
             int32_t l = i32(h + 4), t = i32(h + 8), r = i32(h + 12), b = i32(h + 16), cx = i32(h + 20);
-            if (cx <= 0 || r <= l) {
+            double units = cx > 0 ? (double(r) - l) * kEmuPerInch / cx : 0;
+            if (!(units >= 1 && units <= 65535)) {
                 out.assign(data, data + n);
                 return out;
             }
-            uint16_t inch = uint16_t(std::lround((r - l) * kEmuPerInch / cx));
+            uint16_t inch = uint16_t(std::lround(units));
             ByteWriter w(out);
             w.u32(kPlaceableKey);
             w.u16(0);

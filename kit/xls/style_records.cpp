@@ -219,6 +219,21 @@ bool readFormatRecord(const Record& r, ReadState& s) {
     return true;
 }
 
+bool readPaletteRecord(const Record& r, ReadState& s) {
+    ByteReader in = r.reader();
+    size_t count = in.u16();
+    if (!in.ok() || count > in.remaining() / 4) {
+        s.error = truncatedMessage(r);
+        return false;
+    }
+    s.palette.clear();
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t v = in.u32();
+        s.palette.push_back((v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF));
+    }
+    return true;
+}
+
 bool readXfRecord(const Record& r, ReadState& s) {
     if (s.xfs.size() >= 65536) return true;
     ByteReader in = r.reader();
@@ -242,18 +257,44 @@ bool readXfRecord(const Record& r, ReadState& s) {
 
 namespace {
 
-void applyFont(libxl::Font* f, const RawFont& raw) {
+// The book knows only the default palette: a colour the file's palette
+// redefines becomes the default colour nearest to it.
+using ColorMap = std::vector<int>;
+
+ColorMap colorMap(const std::vector<uint32_t>& palette) {
+    ColorMap map(65536);
+    for (size_t i = 0; i < map.size(); ++i) map[i] = int(i);
+    for (size_t i = 0; i < palette.size() && i < 56; ++i) {
+        uint32_t rgb = palette[i];
+        if (rgb == kDefaultPalette[i]) continue;
+        long best = -1;
+        for (int k = 0; k < 56; ++k) {
+            long dr = long(rgb >> 16 & 0xFF) - long(kDefaultPalette[k] >> 16 & 0xFF);
+            long dg = long(rgb >> 8 & 0xFF) - long(kDefaultPalette[k] >> 8 & 0xFF);
+            long db = long(rgb & 0xFF) - long(kDefaultPalette[k] & 0xFF);
+            long d = dr * dr + dg * dg + db * db;
+            if (best < 0 || d < best) {
+                best = d;
+                map[8 + i] = 8 + k;
+            }
+        }
+    }
+    return map;
+}
+
+void applyFont(libxl::Font* f, const RawFont& raw, const ColorMap& colors) {
     f->setSize(int(std::lround(raw.height / 20.0)));
     f->setItalic(raw.italic);
     f->setStrikeOut(raw.strikeOut);
     f->setBold(raw.bold);
-    f->setColor(libxl::Color(raw.color));
+    f->setColor(libxl::Color(colors[size_t(raw.color) & 0xFFFF]));
     f->setScript(libxl::Script(raw.script <= 2 ? raw.script : 0));
     f->setUnderline(libxl::Underline(raw.underline));
     if (!raw.name.empty()) f->setName(raw.name.c_str());
 }
 
-void applyXf(libxl::Format* f, const RawXf& x, libxl::Font* font, int numFormat) {
+void applyXf(libxl::Format* f, const RawXf& x, libxl::Font* font, int numFormat, const ColorMap& map) {
+    auto colors = [&](uint32_t v) { return libxl::Color(map[v & 0xFFFF]); };
     if (font) f->setFont(font);
     f->setNumFormat(numFormat);
     f->setAlignH(libxl::AlignH(kAlignH.get(x.align)));
@@ -266,16 +307,16 @@ void applyXf(libxl::Format* f, const RawXf& x, libxl::Font* font, int numFormat)
     f->setBorderRight(libxl::BorderStyle(std::min(13u, kDgRight.get(x.border1))));
     f->setBorderTop(libxl::BorderStyle(std::min(13u, kDgTop.get(x.border1))));
     f->setBorderBottom(libxl::BorderStyle(std::min(13u, kDgBottom.get(x.border1))));
-    f->setBorderLeftColor(libxl::Color(kIcvLeft.get(x.border1)));
-    f->setBorderRightColor(libxl::Color(kIcvRight.get(x.border1)));
-    f->setBorderTopColor(libxl::Color(kIcvTop.get(x.border2)));
-    f->setBorderBottomColor(libxl::Color(kIcvBottom.get(x.border2)));
+    f->setBorderLeftColor(colors(kIcvLeft.get(x.border1)));
+    f->setBorderRightColor(colors(kIcvRight.get(x.border1)));
+    f->setBorderTopColor(colors(kIcvTop.get(x.border2)));
+    f->setBorderBottomColor(colors(kIcvBottom.get(x.border2)));
     f->setBorderDiagonal(libxl::BorderDiagonal(kDiagonal.get(x.border1)));
     f->setBorderDiagonalStyle(libxl::BorderStyle(std::min(13u, kDgDiag.get(x.border2))));
-    f->setBorderDiagonalColor(libxl::Color(kIcvDiag.get(x.border2)));
+    f->setBorderDiagonalColor(colors(kIcvDiag.get(x.border2)));
     f->setFillPattern(libxl::FillPattern(std::min(18u, kFls.get(x.border2))));
-    f->setPatternForegroundColor(libxl::Color(kIcvFore.get(x.fill)));
-    f->setPatternBackgroundColor(libxl::Color(kIcvBack.get(x.fill)));
+    f->setPatternForegroundColor(colors(kIcvFore.get(x.fill)));
+    f->setPatternBackgroundColor(colors(kIcvBack.get(x.fill)));
     f->setLocked(x.protection & kLocked);
     f->setHidden(x.protection & kHiddenCell);
 }
@@ -292,6 +333,7 @@ void buildStyles(ReadState& s) {
         if (id > 0) numFormatId[nf.first] = id;
     }
 
+    ColorMap colors = colorMap(s.palette);
     // Fonts 1-3 are usually copies of font 0 kept for the format's sake; they
     // become book fonts only when they differ or a cell format uses them.
     std::vector<bool> used(s.fonts.size(), false);
@@ -308,7 +350,7 @@ void buildStyles(ReadState& s) {
         } else {
             fontOf[i] = book.addFont();
         }
-        if (fontOf[i]) applyFont(fontOf[i], s.fonts[i]);
+        if (fontOf[i]) applyFont(fontOf[i], s.fonts[i], colors);
     }
 
     s.defaultFormat = book.format(0);
@@ -326,7 +368,7 @@ void buildStyles(ReadState& s) {
             nf = it->second;
         else if (!isBuiltinNumFormat(nf))
             nf = 0;
-        applyXf(f, x, x.font < fontOf.size() ? fontOf[x.font] : nullptr, nf);
+        applyXf(f, x, x.font < fontOf.size() ? fontOf[x.font] : nullptr, nf, colors);
         s.xfFormat[i] = f;
     }
 }

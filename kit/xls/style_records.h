@@ -16,6 +16,7 @@ bool writeStyleRecords(WriteState& s, RecordWriter& w);
 // formats, reusing the font and format a new book already holds.
 bool readFontRecord(const Record& r, ReadState& s);
 bool readFormatRecord(const Record& r, ReadState& s);
+bool readPaletteRecord(const Record& r, ReadState& s);
 bool readXfRecord(const Record& r, ReadState& s);
 void buildStyles(ReadState& s);
 

@@ -95,6 +95,9 @@ bool readGlobals(ReadState& s, const std::vector<uint8_t>& stream) {
             case kXf:
                 ok = readXfRecord(r, s);
                 break;
+            case kPalette:
+                ok = readPaletteRecord(r, s);
+                break;
             case kSst:
                 ok = readSharedStrings(r, s.sst, s.error);
                 break;

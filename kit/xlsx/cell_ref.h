@@ -11,7 +11,8 @@ constexpr int kMaxCols = 16384;
 void appendColName(std::string& out, int col);
 void appendCellRef(std::string& out, int row, int col, bool absolute = false);
 // "A1" or "A1:C3" (absolute with $ when asked); a single cell when first == last.
-void appendRangeRef(std::string& out, int rowFirst, int rowLast, int colFirst, int colLast, bool absolute = false);
+void appendRangeRef(std::string& out, int rowFirst, int rowLast, int colFirst, int colLast,
+                    bool absolute = false);
 
 // Parses "B7", "$B$7"; false when malformed or outside the sheet.
 bool parseCellRef(std::string_view ref, int& row, int& col);

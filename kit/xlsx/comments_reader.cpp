@@ -31,14 +31,19 @@ int styleLength(const std::string& style, const char* property) {
     double value = std::strtod(start, &end);
     if (end == start || !(value >= 0) || value > 1e6) return -1;
     double px = value;
-    if (std::strncmp(end, "pt", 2) == 0) px = value * 96 / 72;
-    else if (std::strncmp(end, "in", 2) == 0) px = value * 96;
-    else if (std::strncmp(end, "cm", 2) == 0) px = value * 96 / 2.54;
-    else if (std::strncmp(end, "mm", 2) == 0) px = value * 96 / 25.4;
+    if (std::strncmp(end, "pt", 2) == 0)
+        px = value * 96 / 72;
+    else if (std::strncmp(end, "in", 2) == 0)
+        px = value * 96;
+    else if (std::strncmp(end, "cm", 2) == 0)
+        px = value * 96 / 2.54;
+    else if (std::strncmp(end, "mm", 2) == 0)
+        px = value * 96 / 25.4;
     return static_cast<int>(px + 0.5);
 }
 
-std::string between(const std::string& text, std::size_t from, std::size_t to, const char* open, const char* close) {
+std::string between(const std::string& text, std::size_t from, std::size_t to, const char* open,
+                    const char* close) {
     std::size_t a = text.find(open, from);
     if (a == std::string::npos || a >= to) return {};
     a += std::strlen(open);
@@ -64,9 +69,11 @@ std::map<CellKey, BoxSize> noteSizes(const std::string& vml) {
         std::size_t tagEnd = vml.find('>', after);
         std::string tag = vml.substr(after, tagEnd == std::string::npos || tagEnd > end ? 0 : tagEnd - after);
         std::string style;
-        if (std::size_t s = tag.find("style=\""); s != std::string::npos) {
-            std::size_t e = tag.find('"', s + 7);
-            if (e != std::string::npos) style = tag.substr(s + 7, e - s - 7);
+        if (std::size_t s = tag.find("style="); s != std::string::npos && s + 6 < tag.size()) {
+            char quote = tag[s + 6];  // Excel writes single quotes here, others double
+            std::size_t e = tag.find(quote, s + 7);
+            if ((quote == '"' || quote == '\'') && e != std::string::npos)
+                style = tag.substr(s + 7, e - s - 7);
         }
         std::string row = between(vml, after, end, "<x:Row>", "</x:Row>");
         std::string col = between(vml, after, end, "<x:Column>", "</x:Column>");

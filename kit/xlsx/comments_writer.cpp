@@ -58,14 +58,16 @@ void writeComments(libxl::Sheet& sheet, std::string& out) {
 
 void writeCommentShapes(libxl::Sheet& sheet, int sheetNumber, std::string& out) {
     XmlWriter w(out);
-    w.raw("<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-          "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">");
+    w.raw(
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">");
     w.raw("<o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\"");
     w.attr("data", sheetNumber);
     w.raw("/></o:shapelayout>");
-    w.raw("<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
-          "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/>"
-          "<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>");
+    w.raw(
+        "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+        "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/>"
+        "<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>");
     for (int i = 0, n = sheet.commentSize(); i < n; ++i) {
         int row = 0, col = 0, width = 0, height = 0;
         if (!sheet.comment(i, &row, &col, nullptr, &width, &height)) continue;
@@ -89,9 +91,10 @@ void writeCommentShapes(libxl::Sheet& sheet, int sheetNumber, std::string& out) 
         w.attr("fillcolor", "#ffffe1");
         w.attr("o:insetmode", "auto");
         w.close();
-        w.raw("<v:fill color2=\"#ffffe1\"/><v:shadow on=\"t\" color=\"black\" obscured=\"t\"/>"
-              "<v:path o:connecttype=\"none\"/><v:textbox style=\"mso-direction-alt:auto\">"
-              "<div style=\"text-align:left\"></div></v:textbox>");
+        w.raw(
+            "<v:fill color2=\"#ffffe1\"/><v:shadow on=\"t\" color=\"black\" obscured=\"t\"/>"
+            "<v:path o:connecttype=\"none\"/><v:textbox style=\"mso-direction-alt:auto\">"
+            "<div style=\"text-align:left\"></div></v:textbox>");
         w.raw("<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>");
         std::string anchor = std::to_string(boxCol) + ", 15, " + std::to_string(boxRow) + ", 10, " +
                              std::to_string(right.index) + ", " + std::to_string(right.offset) + ", " +

@@ -73,7 +73,8 @@ bool parseNameAreas(const std::wstring& formula, std::vector<NameArea>& out) {
 void applyDefinedNames(libxl::Book& book, const std::vector<DefinedNameEntry>& names,
                        const std::vector<int>& bookSheet) {
     auto localSheet = [&](int fileIndex) -> int {
-        return fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < bookSheet.size() ? bookSheet[fileIndex] : -1;
+        return fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < bookSheet.size() ? bookSheet[fileIndex]
+                                                                                        : -1;
     };
     for (const DefinedNameEntry& name : names) {
         std::vector<NameArea> areas;
@@ -101,7 +102,8 @@ void applyDefinedNames(libxl::Book& book, const std::vector<DefinedNameEntry>& n
         const NameArea& a = areas[0];
         libxl::Sheet* sheet = a.sheet.empty() ? nullptr : sheetNamed(book, a.sheet);
         if (!sheet) continue;
-        sheet->setNamedRange(name.name.c_str(), a.rowFirst, a.rowLast, a.colFirst, a.colLast, scope, name.hidden);
+        sheet->setNamedRange(name.name.c_str(), a.rowFirst, a.rowLast, a.colFirst, a.colLast, scope,
+                             name.hidden);
     }
 }
 

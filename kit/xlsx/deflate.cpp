@@ -17,36 +17,41 @@ Deflater::~Deflater() {
     if (compressor_) libdeflate_free_compressor(static_cast<libdeflate_compressor*>(compressor_));
 }
 
-bool Deflater::compress(const void* data, std::size_t size, std::string& out) {
+std::size_t Deflater::bound(std::size_t size) {
     if (!compressor_) compressor_ = libdeflate_alloc_compressor(level_);
     auto* c = static_cast<libdeflate_compressor*>(compressor_);
-    if (!c) return false;
-    out.resize(libdeflate_deflate_compress_bound(c, size));
-    std::size_t n = libdeflate_deflate_compress(c, data, size, out.data(), out.size());
-    if (n == 0 && size != 0) return false;
-    out.resize(n);
-    return true;
+    return c ? libdeflate_deflate_compress_bound(c, size) : 0;
 }
 
-std::uint32_t crc32Of(const void* data, std::size_t size) { return libdeflate_crc32(0, data, size); }
+std::size_t Deflater::compress(const void* data, std::size_t size, void* out, std::size_t capacity) {
+    auto* c = static_cast<libdeflate_compressor*>(compressor_);
+    return c ? libdeflate_deflate_compress(c, data, size, out, capacity) : 0;
+}
+
+std::uint32_t crc32Of(const void* data, std::size_t size) {
+    return libdeflate_crc32(0, data, size);
+}
 
 #else
 
 Deflater::Deflater(int level) : level_(level) {}
 Deflater::~Deflater() = default;
 
-bool Deflater::compress(const void* data, std::size_t size, std::string& out) {
+std::size_t Deflater::bound(std::size_t size) {
+    return size + size / 1000 + 64;
+}
+
+std::size_t Deflater::compress(const void* data, std::size_t size, void* out, std::size_t capacity) {
     z_stream zs{};
-    if (deflateInit2(&zs, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    out.resize(deflateBound(&zs, size));
+    if (deflateInit2(&zs, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return 0;
     zs.next_in = static_cast<Bytef*>(const_cast<void*>(data));
     zs.avail_in = static_cast<uInt>(size);
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
+    zs.next_out = static_cast<Bytef*>(out);
+    zs.avail_out = static_cast<uInt>(capacity);
     int rc = deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
+    std::size_t n = zs.total_out;
     deflateEnd(&zs);
-    return rc == Z_STREAM_END;
+    return rc == Z_STREAM_END ? n : 0;
 }
 
 std::uint32_t crc32Of(const void* data, std::size_t size) {

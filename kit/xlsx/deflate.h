@@ -4,7 +4,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace kit::xlsx {
 
@@ -15,8 +14,11 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    // Replaces out with the raw deflate stream of data; false when out of memory.
-    bool compress(const void* data, std::size_t size, std::string& out);
+    // Largest output compress can produce for size bytes.
+    std::size_t bound(std::size_t size);
+    // Deflates data into out (capacity bytes); the compressed size, or 0
+    // when it does not fit or memory runs out.
+    std::size_t compress(const void* data, std::size_t size, void* out, std::size_t capacity);
 
 private:
     int level_;

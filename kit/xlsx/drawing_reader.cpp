@@ -80,7 +80,8 @@ bool place(const XmlElement& anchor, const XmlElement& pic, const libxl::Sheet& 
         if (toCol < p.col || toRow < p.row || toCol >= kMaxCols || toRow >= kMaxRows) return false;
         long long w = pixels(number(to, "colOff")) - p.dx, h = pixels(number(to, "rowOff")) - p.dy;
         for (long long c = p.col; c < toCol; ++c) w += sheet.colWidthPx(static_cast<int>(c));
-        for (long long r = p.row; r < toRow && r - p.row < 100000; ++r) h += sheet.rowHeightPx(static_cast<int>(r));
+        for (long long r = p.row; r < toRow && r - p.row < 100000; ++r)
+            h += sheet.rowHeightPx(static_cast<int>(r));
         p.width = static_cast<int>(w > 0 ? w : 1);
         p.height = static_cast<int>(h > 0 ? h : 1);
     }
@@ -96,7 +97,8 @@ bool readDrawing(ZipReader& zip, const std::string& part, libxl::Book& book, lib
     std::vector<PartRelationship> rels;
     if (!readRelationships(zip, part, rels, error)) return false;
     for (const XmlElement& anchor : root.children) {
-        if (anchor.name != "twoCellAnchor" && anchor.name != "oneCellAnchor" && anchor.name != "absoluteAnchor")
+        if (anchor.name != "twoCellAnchor" && anchor.name != "oneCellAnchor" &&
+            anchor.name != "absoluteAnchor")
             continue;
         const XmlElement* pic = findPicture(anchor);
         const XmlElement* blip = pic ? findBlip(*pic) : nullptr;

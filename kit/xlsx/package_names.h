@@ -21,14 +21,17 @@ constexpr const char* kCoreProperties =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 constexpr const char* kExtendedProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
-constexpr const char* kWorksheet = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+constexpr const char* kWorksheet =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
 constexpr const char* kStyles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr const char* kSharedStrings =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
-constexpr const char* kComments = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+constexpr const char* kComments =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 constexpr const char* kVmlDrawing =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
-constexpr const char* kDrawing = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+constexpr const char* kDrawing =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 constexpr const char* kImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 }  // namespace reltype
 
@@ -36,7 +39,8 @@ namespace ctype {
 constexpr const char* kRelationships = "application/vnd.openxmlformats-package.relationships+xml";
 constexpr const char* kXml = "application/xml";
 constexpr const char* kVml = "application/vnd.openxmlformats-officedocument.vmlDrawing";
-constexpr const char* kWorkbook = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+constexpr const char* kWorkbook =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
 constexpr const char* kWorksheet =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 constexpr const char* kStyles = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";

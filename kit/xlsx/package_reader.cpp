@@ -1,10 +1,12 @@
 // Reads an xlsx package into an empty book, following relationships from
 // _rels/.rels: workbook, then styles and shared strings, then each sheet with
 // its comments and drawings, and last the defined names (which refer to sheets).
+#include "package_reader.h"
+
 #include <map>
 #include <new>
+#include <set>
 
-#include "package_reader.h"
 #include "comments_reader.h"
 #include "defined_names_reader.h"
 #include "drawing_reader.h"
@@ -51,13 +53,19 @@ public:
                 error = "missing worksheet part " + r->target;
                 return false;
             }
+            // A part read once per sheet that names it would multiply the work of a small file.
+            if (!sheetParts_.insert(r->target).second) {
+                error = "worksheet part " + r->target + " is named by two sheets";
+                return false;
+            }
             libxl::Sheet* sheet = book_.addSheet(entry.name.c_str());
             if (!sheet) {
                 error = "cannot add sheet \"" + toUtf8(entry.name) + "\": " + book_.errorMessage();
                 return false;
             }
             bookSheet[i] = book_.sheetCount() - 1;
-            if (entry.state != libxl::SHEETSTATE_VISIBLE) sheet->setHidden(static_cast<libxl::SheetState>(entry.state));
+            if (entry.state != libxl::SHEETSTATE_VISIBLE)
+                sheet->setHidden(static_cast<libxl::SheetState>(entry.state));
             bool wanted = range.sheetIndex < 0 || range.sheetIndex == static_cast<int>(i);
             if (!readSheet(r->target, *sheet, wanted, range, error)) return false;
         }
@@ -75,8 +83,9 @@ public:
 private:
     bool readSheet(const std::string& part, libxl::Sheet& sheet, bool wanted, const ReadRange& range,
                    std::string& error) {
-        WorksheetInput input{book_, sheet, formats_, strings_, wanted ? range.firstRow : -1,
-                             wanted ? range.lastRow : -1, wanted};
+        WorksheetInput input{
+            book_, sheet, formats_, strings_, wanted ? range.firstRow : -1, wanted ? range.lastRow : -1,
+            wanted};
         WorksheetLinks links;
         if (!readWorksheet(zip_, part, input, links, error)) return false;
         if (!wanted) return true;
@@ -87,7 +96,8 @@ private:
             if (!vml) vml = findByType(rels, "vmlDrawing");
             if (!readComments(zip_, c->target, vml ? vml->target : std::string(), sheet, error)) return false;
         }
-        const PartRelationship* drawing = links.drawingRelId.empty() ? nullptr : findById(rels, links.drawingRelId);
+        const PartRelationship* drawing =
+            links.drawingRelId.empty() ? nullptr : findById(rels, links.drawingRelId);
         if (drawing && relationshipIs(drawing->type, "drawing") && zip_.has(drawing->target)) {
             if (!readDrawing(zip_, drawing->target, book_, sheet, pictureIds_, error)) return false;
         }
@@ -99,6 +109,7 @@ private:
     std::vector<libxl::Format*> formats_;
     SharedStrings strings_;
     std::map<std::string, int> pictureIds_;
+    std::set<std::string> sheetParts_;
 };
 
 }  // namespace

@@ -32,7 +32,9 @@ struct SheetPlan {
     bool drawing = false;
 };
 
-std::string n(int i) { return std::to_string(i); }
+std::string n(int i) {
+    return std::to_string(i);
+}
 
 class PackageWriter {
 public:
@@ -76,9 +78,12 @@ public:
                          error))
                 return false;
         }
+        std::string().swap(sheetXml_);  // peak memory: buffers go as soon as they are done with
         part.clear();
         strings_.write(part);
+        strings_.release();
         if (!addPart("xl/sharedStrings.xml", part, error)) return false;
+        std::string().swap(part);
         part.clear();
         styles_.write(part);
         if (!addPart("xl/styles.xml", part, error)) return false;

@@ -63,7 +63,8 @@ bool readRelationships(ZipReader& zip, const std::string& sourcePart, std::vecto
 
 bool relationshipIs(const std::string& type, const char* lastSegment) {
     std::size_t n = std::strlen(lastSegment);
-    return type.size() > n && type.compare(type.size() - n, n, lastSegment) == 0 && type[type.size() - n - 1] == '/';
+    return type.size() > n && type.compare(type.size() - n, n, lastSegment) == 0 &&
+           type[type.size() - n - 1] == '/';
 }
 
 const PartRelationship* findById(const std::vector<PartRelationship>& rels, const std::string& id) {

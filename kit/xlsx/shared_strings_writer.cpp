@@ -6,10 +6,10 @@
 namespace kit::xlsx {
 namespace {
 
-std::uint32_t hashOf(std::wstring_view text) {
-    std::uint32_t h = 2166136261u;  // FNV-1a over the code points
-    for (wchar_t c : text) {
-        h ^= static_cast<std::uint32_t>(c);
+std::uint32_t hashOf(std::string_view text, std::uint32_t flag) {
+    std::uint32_t h = 2166136261u ^ flag;  // FNV-1a
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
         h *= 16777619u;
     }
     return h;
@@ -32,18 +32,22 @@ void SharedStringsWriter::grow() {
 
 std::uint32_t SharedStringsWriter::add(std::wstring_view text) {
     ++references_;
-    std::uint32_t h = hashOf(text);
+    scratch_.clear();
+    appendEscaped(scratch_, text, false);
+    std::uint32_t flag = needsSpacePreserve(text) ? kPreserve : 0;
+    std::uint32_t h = hashOf(scratch_, flag);
     std::size_t mask = slots_.size() - 1;
     std::size_t pos = h & mask;
     while (std::uint32_t slot = slots_[pos]) {
-        if (hashes_[slot - 1] == h && at(slot - 1) == text) return slot - 1;
+        std::uint32_t i = slot - 1;
+        if (hashes_[i] == h && (lengths_[i] & kPreserve) == flag && at(i) == scratch_) return i;
         pos = (pos + 1) & mask;
     }
     auto index = static_cast<std::uint32_t>(offsets_.size());
     offsets_.push_back(arena_.size());
-    lengths_.push_back(static_cast<std::uint32_t>(text.size()));
+    lengths_.push_back(static_cast<std::uint32_t>(scratch_.size()) | flag);
     hashes_.push_back(h);
-    arena_.insert(arena_.end(), text.begin(), text.end());
+    arena_ += scratch_;
     slots_[pos] = index + 1;
     if (offsets_.size() * 2 > slots_.size()) grow();
     return index;
@@ -51,6 +55,7 @@ std::uint32_t SharedStringsWriter::add(std::wstring_view text) {
 
 void SharedStringsWriter::write(std::string& out) const {
     XmlWriter w(out);
+    out.reserve(out.size() + arena_.size() + offsets_.size() * 16 + 256);
     w.declaration();
     w.open("sst");
     w.attr("xmlns", ns::kMain);
@@ -58,11 +63,19 @@ void SharedStringsWriter::write(std::string& out) const {
     w.attr("uniqueCount", static_cast<long long>(offsets_.size()));
     w.close();
     for (std::uint32_t i = 0; i < offsets_.size(); ++i) {
-        w.raw("<si>");
-        w.textElementW("t", at(i));
-        w.raw("</si>");
+        out.append((lengths_[i] & kPreserve) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
+        out.append(at(i));
+        out.append("</t></si>");
     }
     w.end("sst");
+}
+
+void SharedStringsWriter::release() {
+    std::string().swap(arena_);
+    std::vector<std::size_t>().swap(offsets_);
+    std::vector<std::uint32_t>().swap(lengths_);
+    std::vector<std::uint32_t>().swap(hashes_);
+    std::vector<std::uint32_t>(1024, 0).swap(slots_);
 }
 
 }  // namespace kit::xlsx

@@ -3,10 +3,11 @@
 namespace kit::xlsx {
 
 const ProtectionItem kProtectionItems[kProtectionItemCount] = {
-    {"objects", false},         {"scenarios", false},         {"formatCells", true},   {"formatColumns", true},
-    {"formatRows", true},       {"insertColumns", true},      {"insertRows", true},    {"insertHyperlinks", true},
-    {"deleteColumns", true},    {"deleteRows", true},         {"selectLockedCells", false}, {"sort", true},
-    {"autoFilter", true},       {"pivotTables", true},        {"selectUnlockedCells", false}};
+    {"objects", false},      {"scenarios", false},         {"formatCells", true},
+    {"formatColumns", true}, {"formatRows", true},         {"insertColumns", true},
+    {"insertRows", true},    {"insertHyperlinks", true},   {"deleteColumns", true},
+    {"deleteRows", true},    {"selectLockedCells", false}, {"sort", true},
+    {"autoFilter", true},    {"pivotTables", true},        {"selectUnlockedCells", false}};
 
 namespace {
 constexpr int kSelectLocked = 10, kSelectUnlocked = 14;

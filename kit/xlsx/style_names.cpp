@@ -6,16 +6,26 @@
 
 namespace kit::xlsx {
 
-const char* const kBorderStyleNames[14] = {
-    "none",   "thin",         "medium",     "dashed",           "dotted",          "thick",        "double",
-    "hair",   "mediumDashed", "dashDot",    "mediumDashDot",    "dashDotDot",      "mediumDashDotDot",
-    "slantDashDot"};
+const char* const kBorderStyleNames[14] = {"none",
+                                           "thin",
+                                           "medium",
+                                           "dashed",
+                                           "dotted",
+                                           "thick",
+                                           "double",
+                                           "hair",
+                                           "mediumDashed",
+                                           "dashDot",
+                                           "mediumDashDot",
+                                           "dashDotDot",
+                                           "mediumDashDotDot",
+                                           "slantDashDot"};
 
 const char* const kFillPatternNames[19] = {
-    "none",           "solid",          "mediumGray",      "darkGray",      "lightGray",
-    "darkHorizontal", "darkVertical",   "darkDown",        "darkUp",        "darkGrid",
-    "darkTrellis",    "lightHorizontal", "lightVertical",  "lightDown",     "lightUp",
-    "lightGrid",      "lightTrellis",   "gray125",         "gray0625"};
+    "none",           "solid",           "mediumGray",    "darkGray",  "lightGray",
+    "darkHorizontal", "darkVertical",    "darkDown",      "darkUp",    "darkGrid",
+    "darkTrellis",    "lightHorizontal", "lightVertical", "lightDown", "lightUp",
+    "lightGrid",      "lightTrellis",    "gray125",       "gray0625"};
 
 const char* const kAlignHNames[8] = {"general", "left",    "center",           "right",
                                      "fill",    "justify", "centerContinuous", "distributed"};
@@ -38,11 +48,16 @@ int indexOfName(const char* const* table, int size, const char* name, int fallba
 
 const char* underlineName(int underline) {
     switch (underline) {
-        case libxl::UNDERLINE_SINGLE: return "single";
-        case libxl::UNDERLINE_DOUBLE: return "double";
-        case libxl::UNDERLINE_SINGLEACC: return "singleAccounting";
-        case libxl::UNDERLINE_DOUBLEACC: return "doubleAccounting";
-        default: return nullptr;
+        case libxl::UNDERLINE_SINGLE:
+            return "single";
+        case libxl::UNDERLINE_DOUBLE:
+            return "double";
+        case libxl::UNDERLINE_SINGLEACC:
+            return "singleAccounting";
+        case libxl::UNDERLINE_DOUBLEACC:
+            return "doubleAccounting";
+        default:
+            return nullptr;
     }
 }
 

@@ -13,7 +13,9 @@
 namespace kit::xlsx {
 namespace {
 
-bool isBuiltInNumFormat(long id) { return (id >= 0 && id <= 22) || (id >= 37 && id <= 49); }
+bool isBuiltInNumFormat(long id) {
+    return (id >= 0 && id <= 22) || (id >= 37 && id <= 49);
+}
 
 libxl::Color colorOf(const libxl::Book& book, const XmlElement* e, libxl::Color fallback) {
     if (!e) return fallback;
@@ -52,9 +54,12 @@ public:
     StylesReader(libxl::Book& book) : book_(book) {}
 
     void read(const XmlElement& root, std::vector<libxl::Format*>& formats) {
-        if (const XmlElement* e = root.child("numFmts")) e->forEach("numFmt", [&](const XmlElement& n) { numFmt(n); });
-        if (const XmlElement* e = root.child("fonts")) e->forEach("font", [&](const XmlElement& f) { font(f); });
-        if (const XmlElement* e = root.child("fills")) e->forEach("fill", [&](const XmlElement& f) { fill(f); });
+        if (const XmlElement* e = root.child("numFmts"))
+            e->forEach("numFmt", [&](const XmlElement& n) { numFmt(n); });
+        if (const XmlElement* e = root.child("fonts"))
+            e->forEach("font", [&](const XmlElement& f) { font(f); });
+        if (const XmlElement* e = root.child("fills"))
+            e->forEach("fill", [&](const XmlElement& f) { fill(f); });
         if (const XmlElement* e = root.child("borders"))
             e->forEach("border", [&](const XmlElement& b) { border(b); });
         if (const XmlElement* e = root.child("cellXfs"))
@@ -179,7 +184,8 @@ private:
             f->setBorderDiagonalColor(b->diagonal.color);
         }
         const XmlElement* a = x.child("alignment");
-        f->setAlignH(static_cast<libxl::AlignH>(indexOfName(kAlignHNames, a ? a->attr("horizontal") : nullptr, 0)));
+        f->setAlignH(
+            static_cast<libxl::AlignH>(indexOfName(kAlignHNames, a ? a->attr("horizontal") : nullptr, 0)));
         f->setAlignV(static_cast<libxl::AlignV>(
             indexOfName(kAlignVNames, a ? a->attr("vertical") : nullptr, libxl::ALIGNV_BOTTOM)));
         f->setWrap(a && xmlBool(a->attr("wrapText"), false));
@@ -204,14 +210,15 @@ private:
 
 bool xmlBool(const char* value, bool fallback) {
     if (!value) return fallback;
-    if (std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0 || std::strcmp(value, "on") == 0) return true;
+    if (std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0 || std::strcmp(value, "on") == 0)
+        return true;
     if (std::strcmp(value, "0") == 0 || std::strcmp(value, "false") == 0 || std::strcmp(value, "off") == 0)
         return false;
     return fallback;
 }
 
-bool readStyles(ZipReader& zip, const std::string& part, libxl::Book& book, std::vector<libxl::Format*>& formats,
-                std::string& error) {
+bool readStyles(ZipReader& zip, const std::string& part, libxl::Book& book,
+                std::vector<libxl::Format*>& formats, std::string& error) {
     XmlElement root;
     if (!parseXmlDom(zip, part, root, error)) return false;
     StylesReader(book).read(root, formats);

@@ -11,8 +11,8 @@
 namespace kit::xlsx {
 
 // formats[i] is the book format for the file's cellXfs entry i.
-bool readStyles(ZipReader& zip, const std::string& part, libxl::Book& book, std::vector<libxl::Format*>& formats,
-                std::string& error);
+bool readStyles(ZipReader& zip, const std::string& part, libxl::Book& book,
+                std::vector<libxl::Format*>& formats, std::string& error);
 
 bool xmlBool(const char* value, bool fallback);
 

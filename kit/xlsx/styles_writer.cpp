@@ -8,7 +8,8 @@
 namespace kit::xlsx {
 namespace {
 
-int intern(const std::string& xml, std::vector<std::string>& list, std::unordered_map<std::string, int>& ids) {
+int intern(const std::string& xml, std::vector<std::string>& list,
+           std::unordered_map<std::string, int>& ids) {
     auto it = ids.find(xml);
     if (it != ids.end()) return it->second;
     int id = static_cast<int>(list.size());
@@ -38,7 +39,8 @@ StylesWriter::StylesWriter(libxl::Book& book) : book_(book) {
         int id = intern(xfXml(*book.format(i)), xfs_, xfIds_);
         styleByFormat_.emplace(f, id);
     }
-    if (xfs_.empty()) xfs_.push_back("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>");
+    if (xfs_.empty())
+        xfs_.push_back("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>");
 }
 
 int StylesWriter::fontIndex(const libxl::Font* font) {
@@ -181,7 +183,9 @@ void StylesWriter::write(std::string& out) const {
     writeList(w, "fonts", fonts_);
     writeList(w, "fills", fills_);
     writeList(w, "borders", borders_);
-    w.raw("<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>");
+    w.raw(
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+        "borderId=\"0\"/></cellStyleXfs>");
     writeList(w, "cellXfs", xfs_);
     w.raw("<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>");
     w.raw("<dxfs count=\"0\"/><tableStyles count=\"0\"/>");

@@ -56,10 +56,17 @@ void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col) {
         return;
     }
     switch (type) {
-        case libxl::CELLTYPE_STRING: out.append(formula ? " t=\"str\">" : " t=\"s\">"); break;
-        case libxl::CELLTYPE_BOOLEAN: out.append(" t=\"b\">"); break;
-        case libxl::CELLTYPE_ERROR: out.append(" t=\"e\">"); break;
-        default: out.push_back('>');
+        case libxl::CELLTYPE_STRING:
+            out.append(formula ? " t=\"str\">" : " t=\"s\">");
+            break;
+        case libxl::CELLTYPE_BOOLEAN:
+            out.append(" t=\"b\">");
+            break;
+        case libxl::CELLTYPE_ERROR:
+            out.append(" t=\"e\">");
+            break;
+        default:
+            out.push_back('>');
     }
     if (formula) {
         // The formula text must be used before the next call on the sheet.

@@ -26,7 +26,8 @@ void writeSheetProtection(XmlWriter& w, SheetWriteContext& ctx) {
     int options = s.protectOptions();
     for (int i = 0; i < kProtectionItemCount; ++i) {
         bool value = protectionAttribute(options, i);
-        if (value != kProtectionItems[i].schemaDefault) w.attr(kProtectionItems[i].attribute, value ? "1" : "0");
+        if (value != kProtectionItems[i].schemaDefault)
+            w.attr(kProtectionItems[i].attribute, value ? "1" : "0");
     }
     w.closeEmpty();
 }
@@ -124,8 +125,10 @@ void writePageBreaks(XmlWriter& w, SheetWriteContext& ctx) {
         }
         w.end(name);
     };
-    breaks("rowBreaks", s.getHorPageBreakSize(), [&](int i) { return s.getHorPageBreak(i); }, kMaxCols - 1);
-    breaks("colBreaks", s.getVerPageBreakSize(), [&](int i) { return s.getVerPageBreak(i); }, kMaxRows - 1);
+    breaks(
+        "rowBreaks", s.getHorPageBreakSize(), [&](int i) { return s.getHorPageBreak(i); }, kMaxCols - 1);
+    breaks(
+        "colBreaks", s.getVerPageBreakSize(), [&](int i) { return s.getVerPageBreak(i); }, kMaxRows - 1);
 }
 
 }  // namespace kit::xlsx

@@ -27,12 +27,18 @@ enum class ValueType { Number, Shared, FormulaString, Inline, Boolean, Error, Da
 ValueType valueTypeOf(const char* t) {
     if (!t) return ValueType::Number;
     switch (t[0]) {
-        case 's': return t[1] == 't' ? ValueType::FormulaString : ValueType::Shared;  // "str" / "s"
-        case 'i': return ValueType::Inline;
-        case 'b': return ValueType::Boolean;
-        case 'e': return ValueType::Error;
-        case 'd': return ValueType::Date;
-        default: return ValueType::Number;
+        case 's':
+            return t[1] == 't' ? ValueType::FormulaString : ValueType::Shared;  // "str" / "s"
+        case 'i':
+            return ValueType::Inline;
+        case 'b':
+            return ValueType::Boolean;
+        case 'e':
+            return ValueType::Error;
+        case 'd':
+            return ValueType::Date;
+        default:
+            return ValueType::Number;
     }
 }
 
@@ -105,7 +111,8 @@ public:
                 if (name == "rPh") ++phonetic_;
                 if (name == "rowBreaks") breaks_ = Breaks::Rows;
                 return;
-            default: break;
+            default:
+                break;
         }
         if (name == "brk") return pageBreak(attrs);
         if (name == "outlinePr") return outline(attrs);
@@ -215,7 +222,8 @@ private:
             if (!(height >= 0)) height = -1;
             if (height > kMaxRowHeight) height = kMaxRowHeight;
         }
-        libxl::Format* format = xmlBool(attrOf(attrs, "customFormat"), false) ? formatAt(attrOf(attrs, "s")) : nullptr;
+        libxl::Format* format =
+            xmlBool(attrOf(attrs, "customFormat"), false) ? formatAt(attrOf(attrs, "s")) : nullptr;
         bool hidden = xmlBool(attrOf(attrs, "hidden"), false);
         if (height >= 0 || format || hidden) sheet_.setRow(row_, height, format, hidden);
         long level = 0;
@@ -283,7 +291,8 @@ private:
         if (!text.empty()) return text;
         const SharedFormula& master = shared_[sharedIndex_];
         std::wstring shifted;
-        if (!kit::formula::shiftReferences(master.text, row_ - master.row, col_ - master.col, shifted)) return {};
+        if (!kit::formula::shiftReferences(master.text, row_ - master.row, col_ - master.col, shifted))
+            return {};
         return shifted;
     }
 
@@ -305,13 +314,15 @@ private:
         switch (type_) {
             case ValueType::Number: {
                 double number = 0;
-                if (!parseDouble(value_, number)) return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+                if (!parseDouble(value_, number))
+                    return sheet_.writeFormula(row_, col_, formula.c_str(), format);
                 return sheet_.writeFormulaNum(row_, col_, formula.c_str(), number, format);
             }
             case ValueType::Boolean:
                 return sheet_.writeFormulaBool(row_, col_, formula.c_str(), value_ == "1" || value_ == "true",
                                                format);
-            case ValueType::Error: return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+            case ValueType::Error:
+                return sheet_.writeFormula(row_, col_, formula.c_str(), format);
             default: {
                 std::wstring text = cellText();
                 return sheet_.writeFormulaStr(row_, col_, formula.c_str(), text.c_str(), format);
@@ -352,7 +363,8 @@ private:
                 sheet_.writeBool(row_, col_, value_ == "1" || value_ == "true", format);
                 return;
             case ValueType::Error:
-                sheet_.writeError(row_, col_, static_cast<libxl::ErrorType>(errorCodeFromText(value_)), format);
+                sheet_.writeError(row_, col_, static_cast<libxl::ErrorType>(errorCodeFromText(value_)),
+                                  format);
                 return;
             case ValueType::Date: {
                 DateTime d;
@@ -360,9 +372,9 @@ private:
                     fault = "malformed ISO date \"" + value_.substr(0, 40) + "\"";
                     return;
                 }
-                double serial = d.hasDate ? in_.book.datePack(d.year, d.month, d.day, d.hour, d.minute, d.second,
-                                                              d.msec)
-                                          : (d.hour * 3600.0 + d.minute * 60 + d.second + d.msec / 1000.0) / 86400;
+                double serial =
+                    d.hasDate ? in_.book.datePack(d.year, d.month, d.day, d.hour, d.minute, d.second, d.msec)
+                              : (d.hour * 3600.0 + d.minute * 60 + d.second + d.msec / 1000.0) / 86400;
                 sheet_.writeNum(row_, col_, serial, format);
                 return;
             }
@@ -403,7 +415,8 @@ private:
         parseInt(attrOf(attrs, "outlineLevel"), level);
         bool collapsed = xmlBool(attrOf(attrs, "collapsed"), false);
         if ((level > 0 && level <= 7) || collapsed)
-            sheet_.setColOutlineLevel(c1, c2, level > 0 && level <= 7 ? static_cast<int>(level) : 0, collapsed);
+            sheet_.setColOutlineLevel(c1, c2, level > 0 && level <= 7 ? static_cast<int>(level) : 0,
+                                      collapsed);
     }
 
     void outline(const char** attrs) {
@@ -434,19 +447,22 @@ private:
         if (!xmlBool(attrOf(attrs, "sheet"), false)) return;
         bool values[kProtectionItemCount];
         for (int i = 0; i < kProtectionItemCount; ++i)
-            values[i] = xmlBool(attrOf(attrs, kProtectionItems[i].attribute), kProtectionItems[i].schemaDefault);
+            values[i] =
+                xmlBool(attrOf(attrs, kProtectionItems[i].attribute), kProtectionItems[i].schemaDefault);
         sheet_.setProtect(true, nullptr, static_cast<libxl::EnhancedProtection>(protectionOptions(values)));
         if (const char* password = attrOf(attrs, "password")) {
             char* end = nullptr;
             unsigned long hash = std::strtoul(password, &end, 16);
-            if (end && *end == '\0' && hash <= 0xFFFF) sheet_.setPasswordHash(static_cast<unsigned short>(hash));
+            if (end && *end == '\0' && hash <= 0xFFFF)
+                sheet_.setPasswordHash(static_cast<unsigned short>(hash));
         }
     }
 
     void mergeCell(const char** attrs) {
         int r1, r2, c1, c2;
         const char* ref = attrOf(attrs, "ref");
-        if (ref && parseRangeRef(ref, r1, r2, c1, c2) && (r1 != r2 || c1 != c2)) sheet_.setMerge(r1, r2, c1, c2);
+        if (ref && parseRangeRef(ref, r1, r2, c1, c2) && (r1 != r2 || c1 != c2))
+            sheet_.setMerge(r1, r2, c1, c2);
     }
 
     void printOptions(const char** attrs) {
@@ -474,7 +490,8 @@ private:
 
     void pageSetup(const char** attrs) {
         long value = 0;
-        if (parseInt(attrOf(attrs, "paperSize"), value) && value >= 0 && value <= libxl::PAPER_GERMAN_LEGAL_FANFOLD)
+        if (parseInt(attrOf(attrs, "paperSize"), value) && value >= 0 &&
+            value <= libxl::PAPER_GERMAN_LEGAL_FANFOLD)
             sheet_.setPaper(static_cast<libxl::Paper>(value));
         if (parseInt(attrOf(attrs, "scale"), value) && value >= 10 && value <= 400)
             sheet_.setPrintZoom(static_cast<int>(value));
@@ -509,8 +526,8 @@ private:
 
 }  // namespace
 
-bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input, WorksheetLinks& links,
-                   std::string& error) {
+bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input,
+                   WorksheetLinks& links, std::string& error) {
     WorksheetHandler handler(input);
     if (!parseBulkXmlPart(zip, part, handler, error)) return false;
     handler.finish();

@@ -25,7 +25,7 @@ struct WorksheetLinks {
     std::string drawingRelId, vmlRelId;
 };
 
-bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input, WorksheetLinks& links,
-                   std::string& error);
+bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input,
+                   WorksheetLinks& links, std::string& error);
 
 }  // namespace kit::xlsx

@@ -28,8 +28,8 @@ void writeWorksheet(SheetWriteContext& ctx, std::string& out);
 void writeSheetProperties(XmlWriter& w, SheetWriteContext& ctx);  // sheetPr
 void writeDimension(XmlWriter& w, SheetWriteContext& ctx);
 void writeSheetViews(XmlWriter& w, SheetWriteContext& ctx);
-void writeSheetFormat(XmlWriter& w, SheetWriteContext& ctx);      // sheetFormatPr
-void writeColumns(XmlWriter& w, SheetWriteContext& ctx);          // cols
+void writeSheetFormat(XmlWriter& w, SheetWriteContext& ctx);  // sheetFormatPr
+void writeColumns(XmlWriter& w, SheetWriteContext& ctx);      // cols
 void writeSheetData(XmlWriter& w, SheetWriteContext& ctx);
 void writeSheetProtection(XmlWriter& w, SheetWriteContext& ctx);
 void writeMergeCells(XmlWriter& w, SheetWriteContext& ctx);
@@ -37,6 +37,6 @@ void writePrintOptions(XmlWriter& w, SheetWriteContext& ctx);
 void writePageMargins(XmlWriter& w, SheetWriteContext& ctx);
 void writePageSetup(XmlWriter& w, SheetWriteContext& ctx);
 void writeHeaderFooter(XmlWriter& w, SheetWriteContext& ctx);
-void writePageBreaks(XmlWriter& w, SheetWriteContext& ctx);       // rowBreaks, colBreaks
+void writePageBreaks(XmlWriter& w, SheetWriteContext& ctx);  // rowBreaks, colBreaks
 
 }  // namespace kit::xlsx

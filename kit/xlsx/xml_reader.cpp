@@ -42,8 +42,8 @@ void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
     XML_StopParser(s->parser, XML_FALSE);
 }
 
-void XMLCALL onEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
-                      const XML_Char*, const XML_Char*) {
+void XMLCALL onEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                      const XML_Char*, const XML_Char*, const XML_Char*) {
     auto* s = static_cast<ParseState*>(data);
     s->stopReason = "entity declarations are not allowed";
     XML_StopParser(s->parser, XML_FALSE);
@@ -51,7 +51,8 @@ void XMLCALL onEntity(void* data, const XML_Char*, int, const XML_Char*, int, co
 
 class Parser {
 public:
-    Parser(const std::string& part, XmlHandler& handler) : part_(part), state_{XML_ParserCreate(nullptr), handler, 0, {}} {
+    Parser(const std::string& part, XmlHandler& handler)
+        : part_(part), state_{XML_ParserCreate(nullptr), handler, 0, {}} {
         if (!state_.parser) return;
         XML_SetUserData(state_.parser, &state_);
         XML_SetElementHandler(state_.parser, onStart, onEnd);
@@ -128,7 +129,10 @@ void decodeEscapes(std::wstring& text) {
     std::size_t pos = text.find(L"_x");
     if (pos == std::wstring::npos) return;
     auto hex = [](wchar_t c) {
-        return c >= L'0' && c <= L'9' ? c - L'0' : c >= L'a' && c <= L'f' ? c - L'a' + 10 : c >= L'A' && c <= L'F' ? c - L'A' + 10 : -1;
+        return c >= L'0' && c <= L'9'   ? c - L'0'
+               : c >= L'a' && c <= L'f' ? c - L'a' + 10
+               : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                        : -1;
     };
     std::wstring out;
     out.reserve(text.size());
@@ -147,8 +151,10 @@ void decodeEscapes(std::wstring& text) {
             }
             if (ok) {
                 // A pair of escaped surrogates stands for one character.
-                if (value >= 0xDC00 && value <= 0xDFFF && !out.empty() && out.back() >= 0xD800 && out.back() <= 0xDBFF)
-                    out.back() = static_cast<wchar_t>(0x10000 + ((out.back() - 0xD800) << 10) + (value - 0xDC00));
+                if (value >= 0xDC00 && value <= 0xDFFF && !out.empty() && out.back() >= 0xD800 &&
+                    out.back() <= 0xDBFF)
+                    out.back() =
+                        static_cast<wchar_t>(0x10000 + ((out.back() - 0xD800) << 10) + (value - 0xDC00));
                 else
                     out.push_back(static_cast<wchar_t>(value));
                 i += 7;

@@ -10,8 +10,12 @@ namespace {
 
 constexpr std::size_t kMaxToken = 16u << 20;  // one tag, comment or text run held at once
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isNameEnd(char c) { return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '\0'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isNameEnd(char c) {
+    return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '\0';
+}
 
 bool asciiEqualNoCase(const char* a, const char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -142,7 +146,8 @@ XmlScanner::Step XmlScanner::text(std::size_t end, bool complete) {
     if (openStarts_.empty()) {
         for (const char* q = p; q < e; ++q)
             if (!isSpace(*q)) return fail("malformed XML: text outside the root element"), Step::Failed;
-    } else if (std::memchr(p, '&', static_cast<std::size_t>(e - p)) || std::memchr(p, '\r', static_cast<std::size_t>(e - p))) {
+    } else if (std::memchr(p, '&', static_cast<std::size_t>(e - p)) ||
+               std::memchr(p, '\r', static_cast<std::size_t>(e - p))) {
         decoded_.clear();
         if (!decode(p, e, decoded_, false)) return Step::Failed;
         handler_.characters(decoded_.data(), static_cast<int>(decoded_.size()));
@@ -171,7 +176,8 @@ XmlScanner::Step XmlScanner::markup(bool last) {
         if (buffer_.compare(start, 9, "<![CDATA[") == 0) {
             std::size_t close = buffer_.find("]]>", start + 9);
             if (close == std::string::npos) return need("CDATA section");
-            if (openStarts_.empty()) return fail("malformed XML: CDATA outside the root element"), Step::Failed;
+            if (openStarts_.empty())
+                return fail("malformed XML: CDATA outside the root element"), Step::Failed;
             handler_.characters(buffer_.data() + start + 9, static_cast<int>(close - start - 9));
             pos_ = close + 3;
             return Step::Done;
@@ -226,21 +232,27 @@ XmlScanner::Step XmlScanner::startTag(std::size_t end) {
         if (p == an) return fail("malformed XML: bad attribute in <" + std::string(name) + ">"), Step::Failed;
         const char* anEnd = p;
         while (p < e && isSpace(*p)) ++p;
-        if (p >= e || *p != '=') return fail("malformed XML: attribute without a value in <" + std::string(name) + ">"), Step::Failed;
+        if (p >= e || *p != '=')
+            return fail("malformed XML: attribute without a value in <" + std::string(name) + ">"),
+                   Step::Failed;
         ++p;
         while (p < e && isSpace(*p)) ++p;
         if (p >= e || (*p != '"' && *p != '\''))
-            return fail("malformed XML: unquoted attribute value in <" + std::string(name) + ">"), Step::Failed;
+            return fail("malformed XML: unquoted attribute value in <" + std::string(name) + ">"),
+                   Step::Failed;
         char q = *p++;
         const char* v = p;
         while (p < e && *p != q) ++p;
-        if (p >= e) return fail("malformed XML: unterminated attribute value in <" + std::string(name) + ">"), Step::Failed;
+        if (p >= e)
+            return fail("malformed XML: unterminated attribute value in <" + std::string(name) + ">"),
+                   Step::Failed;
         if (attrStore_.size() < 2 * count + 2) attrStore_.resize(2 * count + 2);
         std::string& storedName = attrStore_[2 * count];
         std::string& storedValue = attrStore_[2 * count + 1];
         storedName.assign(an, anEnd);
         const char* plain = v;
-        while (plain < p && *plain != '&' && *plain != '<' && static_cast<unsigned char>(*plain) >= 0x20) ++plain;
+        while (plain < p && *plain != '&' && *plain != '<' && static_cast<unsigned char>(*plain) >= 0x20)
+            ++plain;
         if (plain == p) {
             storedValue.assign(v, p);
         } else {
@@ -252,7 +264,9 @@ XmlScanner::Step XmlScanner::startTag(std::size_t end) {
                 return fail("malformed XML: duplicate attribute " + storedName), Step::Failed;
         ++count;
         ++p;  // closing quote
-        if (p < e && !isSpace(*p)) return fail("malformed XML: attributes run together in <" + std::string(name) + ">"), Step::Failed;
+        if (p < e && !isSpace(*p))
+            return fail("malformed XML: attributes run together in <" + std::string(name) + ">"),
+                   Step::Failed;
     }
     attrs_.clear();
     for (std::size_t i = 0; i < 2 * count; ++i) attrs_.push_back(attrStore_[i].c_str());
@@ -290,14 +304,20 @@ bool XmlScanner::decode(const char* p, const char* end, std::string& out, bool a
     while (p < end) {
         char c = *p;
         if (c == '&') {
-            const char* semi = static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
+            const char* semi =
+                static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
             if (!semi || semi - p > 12) return fail("malformed XML: bad entity reference");
             std::string_view ref(p + 1, static_cast<std::size_t>(semi - p - 1));
-            if (ref == "lt") out.push_back('<');
-            else if (ref == "gt") out.push_back('>');
-            else if (ref == "amp") out.push_back('&');
-            else if (ref == "quot") out.push_back('"');
-            else if (ref == "apos") out.push_back('\'');
+            if (ref == "lt")
+                out.push_back('<');
+            else if (ref == "gt")
+                out.push_back('>');
+            else if (ref == "amp")
+                out.push_back('&');
+            else if (ref == "quot")
+                out.push_back('"');
+            else if (ref == "apos")
+                out.push_back('\'');
             else if (ref.size() > 1 && ref[0] == '#') {
                 unsigned long value = 0;
                 bool hex = ref[1] == 'x';
@@ -305,7 +325,7 @@ bool XmlScanner::decode(const char* p, const char* end, std::string& out, bool a
                 if (i >= ref.size()) return fail("malformed XML: bad character reference");
                 for (; i < ref.size(); ++i) {
                     char d = ref[i];
-                    int digit = d >= '0' && d <= '9' ? d - '0'
+                    int digit = d >= '0' && d <= '9'          ? d - '0'
                                 : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
                                 : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
                                                               : -1;
@@ -313,8 +333,9 @@ bool XmlScanner::decode(const char* p, const char* end, std::string& out, bool a
                     value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
                     if (value > 0x10FFFF) return fail("malformed XML: bad character reference");
                 }
-                bool allowed = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
-                               (value >= 0xE000 && value <= 0xFFFD) || value >= 0x10000;
+                bool allowed = value == 0x9 || value == 0xA || value == 0xD ||
+                               (value >= 0x20 && value <= 0xD7FF) || (value >= 0xE000 && value <= 0xFFFD) ||
+                               value >= 0x10000;
                 if (!allowed) return fail("malformed XML: reference to a character XML forbids");
                 appendUtf8(out, static_cast<char32_t>(value));
             } else {

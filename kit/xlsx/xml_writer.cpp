@@ -8,7 +8,9 @@
 namespace kit::xlsx {
 namespace {
 
-bool isHex(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f'); }
+bool isHex(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f');
+}
 
 // "_xHHHH_" at text[i], which a reader would decode unless the underscore is escaped.
 bool startsEscapeLike(std::wstring_view text, std::size_t i) {
@@ -37,16 +39,24 @@ void appendEscaped(std::string& out, std::wstring_view text, bool attribute) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<char32_t>(text[i]);
         switch (c) {
-            case '&': out.append("&amp;"); continue;
-            case '<': out.append("&lt;"); continue;
-            case '>': out.append("&gt;"); continue;
+            case '&':
+                out.append("&amp;");
+                continue;
+            case '<':
+                out.append("&lt;");
+                continue;
+            case '>':
+                out.append("&gt;");
+                continue;
             case '"':
                 if (attribute) {
                     out.append("&quot;");
                     continue;
                 }
                 break;
-            case '\r': out.append("&#13;"); continue;
+            case '\r':
+                out.append("&#13;");
+                continue;
             case '\n':
                 if (attribute) {
                     out.append("&#10;");
@@ -65,7 +75,8 @@ void appendEscaped(std::string& out, std::wstring_view text, bool attribute) {
                     continue;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (c < 0x80 && !forbidden(c)) {
             out.push_back(static_cast<char>(c));
@@ -80,9 +91,15 @@ void appendEscaped(std::string& out, std::wstring_view text, bool attribute) {
 void appendEscaped(std::string& out, std::string_view utf8, bool attribute) {
     for (char ch : utf8) {
         switch (ch) {
-            case '&': out.append("&amp;"); break;
-            case '<': out.append("&lt;"); break;
-            case '>': out.append("&gt;"); break;
+            case '&':
+                out.append("&amp;");
+                break;
+            case '<':
+                out.append("&lt;");
+                break;
+            case '>':
+                out.append("&gt;");
+                break;
             case '"':
                 if (attribute)
                     out.append("&quot;");
@@ -95,8 +112,11 @@ void appendEscaped(std::string& out, std::string_view utf8, bool attribute) {
                 else
                     out.push_back(ch);
                 break;
-            case '\r': out.append("&#13;"); break;
-            default: out.push_back(ch);
+            case '\r':
+                out.append("&#13;");
+                break;
+            default:
+                out.push_back(ch);
         }
     }
 }

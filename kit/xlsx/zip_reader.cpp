@@ -9,14 +9,21 @@ namespace {
 
 std::string zipErrorText(int code) {
     switch (code) {
-        case ZIP_ER_NOZIP: return "not a zip archive";
-        case ZIP_ER_INCONS: return "damaged zip archive (inconsistent directory)";
-        case ZIP_ER_MEMORY: return "out of memory while opening the zip archive";
-        case ZIP_ER_CRC: return "damaged zip archive (CRC mismatch)";
-        case ZIP_ER_COMPNOTSUPP: return "unsupported compression method in the zip archive";
+        case ZIP_ER_NOZIP:
+            return "not a zip archive";
+        case ZIP_ER_INCONS:
+            return "damaged zip archive (inconsistent directory)";
+        case ZIP_ER_MEMORY:
+            return "out of memory while opening the zip archive";
+        case ZIP_ER_CRC:
+            return "damaged zip archive (CRC mismatch)";
+        case ZIP_ER_COMPNOTSUPP:
+            return "unsupported compression method in the zip archive";
         case ZIP_ER_ENCRNOTSUPP:
-        case ZIP_ER_NOPASSWD: return "encrypted zip archives are not supported";
-        case ZIP_ER_ZLIB: return "damaged zip archive (corrupt compressed data)";
+        case ZIP_ER_NOPASSWD:
+            return "encrypted zip archives are not supported";
+        case ZIP_ER_ZLIB:
+            return "damaged zip archive (corrupt compressed data)";
         default: {
             zip_error_t e;
             zip_error_init_with_code(&e, code);
@@ -31,7 +38,10 @@ std::string percentDecoded(const std::string& name) {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
         auto hex = [](char c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
         };
         if (name[i] == '%' && i + 2 < name.size() && hex(name[i + 1]) >= 0 && hex(name[i + 2]) >= 0) {
             out.push_back(static_cast<char>(hex(name[i + 1]) * 16 + hex(name[i + 2])));
@@ -93,9 +103,12 @@ long long ZipReader::locate(const std::string& part) const {
     return index;
 }
 
-bool ZipReader::has(const std::string& part) const { return locate(part) >= 0; }
+bool ZipReader::has(const std::string& part) const {
+    return locate(part) >= 0;
+}
 
-bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& error, std::uint64_t maxBytes) {
+bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& error,
+                       std::uint64_t maxBytes) {
     if (maxBytes == 0 || maxBytes > limits_.maxPartBytes) maxBytes = limits_.maxPartBytes;
     long long index = locate(part);
     if (index < 0) {

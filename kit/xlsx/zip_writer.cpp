@@ -1,5 +1,7 @@
 #include "zip_writer.h"
 
+#include <algorithm>
+
 namespace kit::xlsx {
 namespace {
 constexpr std::uint32_t kLocalHeader = 0x04034b50, kCentralHeader = 0x02014b50, kEndRecord = 0x06054b50;
@@ -22,40 +24,59 @@ void ZipWriter::put32(std::uint32_t v) {
 }
 
 bool ZipWriter::add(std::string_view name, std::string_view data, std::string& error) {
+    const char* tooLarge = "the workbook is too large for a zip archive without zip64";
     if (entries_.size() >= kMaxEntries || data.size() > kZipMax) {
-        error = "the workbook is too large for a zip archive without zip64";
+        error = tooLarge;
         return false;
     }
-    if (!deflater_.compress(data.data(), data.size(), compressed_)) {
-        error = "out of memory while compressing " + std::string(name);
-        return false;
-    }
-    Entry e{std::string(name), crc32Of(data.data(), data.size()), 0, static_cast<std::uint32_t>(data.size()),
-            0, kDeflated};
-    std::string_view payload = compressed_;
-    if (compressed_.size() >= data.size()) {  // tiny or incompressible parts are stored
-        e.method = kStored;
-        payload = data;
-    }
-    e.compressedSize = static_cast<std::uint32_t>(payload.size());
-    if (out_.size() + 30 + name.size() + payload.size() > kZipMax) {
-        error = "the workbook is too large for a zip archive without zip64";
-        return false;
-    }
-    e.offset = static_cast<std::uint32_t>(out_.size());
+    Entry e{std::string(name),
+            crc32Of(data.data(), data.size()),
+            0,
+            static_cast<std::uint32_t>(data.size()),
+            static_cast<std::uint32_t>(out_.size()),
+            kDeflated};
+    const std::size_t header = out_.size();
     put32(kLocalHeader);
     put16(kVersion);
     put16(kUtf8Names);
-    put16(e.method);
+    put16(0);  // method, sizes and CRC are filled in below
     put16(kDosTime);
     put16(kDosDate);
-    put32(e.crc);
-    put32(e.compressedSize);
-    put32(e.size);
+    put32(0);
+    put32(0);
+    put32(0);
     put16(static_cast<std::uint32_t>(name.size()));
     put16(0);
     out_.insert(out_.end(), name.begin(), name.end());
-    out_.insert(out_.end(), payload.begin(), payload.end());
+    // Deflated straight into the archive: no second buffer of the part's size.
+    const std::size_t start = out_.size();
+    std::size_t capacity = deflater_.bound(data.size());
+    out_.resize(start + std::max(capacity, data.size()));
+    std::size_t n =
+        capacity ? deflater_.compress(data.data(), data.size(), out_.data() + start, capacity) : 0;
+    if (n == 0 || n >= data.size()) {  // tiny or incompressible parts are stored
+        e.method = kStored;
+        std::copy(data.begin(), data.end(), out_.begin() + static_cast<std::ptrdiff_t>(start));
+        n = data.size();
+    }
+    out_.resize(start + n);
+    if (out_.size() > kZipMax) {
+        error = tooLarge;
+        return false;
+    }
+    e.compressedSize = static_cast<std::uint32_t>(n);
+    auto patch16 = [&](std::size_t at, std::uint32_t v) {
+        out_[at] = static_cast<unsigned char>(v);
+        out_[at + 1] = static_cast<unsigned char>(v >> 8);
+    };
+    auto patch32 = [&](std::size_t at, std::uint32_t v) {
+        patch16(at, v & 0xFFFF);
+        patch16(at + 2, v >> 16);
+    };
+    patch16(header + 8, e.method);
+    patch32(header + 14, e.crc);
+    patch32(header + 18, e.compressedSize);
+    patch32(header + 22, e.size);
     entries_.push_back(std::move(e));
     return true;
 }

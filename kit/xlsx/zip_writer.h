@@ -32,7 +32,6 @@ private:
 
     std::vector<unsigned char>& out_;
     Deflater deflater_;
-    std::string compressed_;
     std::vector<Entry> entries_;
 };
 

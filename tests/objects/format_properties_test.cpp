@@ -17,13 +17,19 @@ struct PropertyCase {
     std::vector<Value> refused;  // values that change nothing
 };
 
-std::vector<PropertyCase> formatCases() {
+std::vector<PropertyCase> formatCases(const Instance& font) {
     const std::vector<Value> badColours = {Value::integer(0), Value::integer(61),
                                            Value::text(L"NoSuchColour"), Value::text(L"kColorRed")};
     const std::vector<Value> badBorders = {Value::integer(0), Value::integer(15), Value::text(L"Thin")};
     return {
         {"$locked", L"Boolean true", Value::boolean(false), L"Boolean false", {}},
         {"$hidden", L"Boolean false", Value::boolean(true), L"Boolean true", {}},
+        // Every read hands out a new font object; what it reads is checked elsewhere.
+        {"$formatFont",
+         L"Object",
+         Value::object(font),
+         L"Object",
+         {Value::integer(1), Value::text(L"Arial")}},
         {"$numFormat",
          constantText(L"NumFormatGeneral"),
          constant(L"NumFormatPercent0_00"),
@@ -83,7 +89,8 @@ std::vector<PropertyCase> formatCases() {
 }
 
 TEST_F(FormatProperties, EveryPropertyReadsBackWhatWasAssignedAndIgnoresRefusedValues) {
-    for (const PropertyCase& c : formatCases()) {
+    ASSERT_EQ(formatCases(font).size(), 23u);
+    for (const PropertyCase& c : formatCases(font)) {
         SCOPED_TRACE(c.property);
         EXPECT_EQ(describe(host.get(format, c.property)), c.initial);
         EXPECT_EQ(host.set(format, c.property, c.assigned), 1);

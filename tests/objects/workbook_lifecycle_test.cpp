@@ -182,6 +182,8 @@ struct FormatCase {
     const char* reader;  // independent reader: prints sheet names and cell A2
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.file; }
+
 const char* const kOpenpyxl =
     "import sys, openpyxl\n"
     "wb = openpyxl.load_workbook(sys.argv[1])\n"

@@ -108,6 +108,23 @@ TEST_P(Layout, MergesDoNotOverlap) {
     EXPECT_EQ(sheet->mergeSize(), 1);
 }
 
+TEST_P(Layout, TallMergesAreFoundFromAnyRow) {
+    for (int row = 0; row < 200; row += 2) ASSERT_TRUE(sheet->setMerge(row, row + 1, 0, 1));
+    ASSERT_TRUE(sheet->setMerge(10, 109, 5, 5));
+    int r1 = -1, r2 = -1, c1 = -1, c2 = -1;
+    EXPECT_TRUE(sheet->getMerge(100, 5, &r1, &r2, &c1, &c2));
+    EXPECT_EQ(r1, 10);
+    EXPECT_EQ(r2, 109);
+    EXPECT_FALSE(sheet->setMerge(60, 61, 4, 5));
+    EXPECT_TRUE(sheet->setMerge(60, 61, 3, 4));
+    EXPECT_TRUE(sheet->getMerge(151, 1, &r1, &r2, &c1, &c2));
+    EXPECT_EQ(r1, 150);
+    EXPECT_FALSE(sheet->getMerge(110, 5, &r1, &r2, &c1, &c2));
+    EXPECT_TRUE(sheet->delMerge(100, 5));
+    EXPECT_FALSE(sheet->getMerge(100, 5, &r1, &r2, &c1, &c2));
+    EXPECT_EQ(sheet->mergeSize(), 101);
+}
+
 TEST_P(Layout, PageBreaksSplitAndOutlines) {
     EXPECT_TRUE(sheet->setHorPageBreak(9));
     EXPECT_TRUE(sheet->setHorPageBreak(4));
@@ -118,6 +135,11 @@ TEST_P(Layout, PageBreaksSplitAndOutlines) {
     EXPECT_TRUE(sheet->setHorPageBreak(4, false));
     EXPECT_EQ(sheet->getHorPageBreakSize(), 1);
     EXPECT_FALSE(sheet->setVerPageBreak(maxCol() + 1));
+    for (int row = 100; row < 1125; ++row) ASSERT_TRUE(sheet->setHorPageBreak(row));
+    EXPECT_FALSE(sheet->setHorPageBreak(2000));  // 1026 breaks at most
+    EXPECT_EQ(sheet->getHorPageBreakSize(), 1026);
+    EXPECT_TRUE(sheet->setHorPageBreak(9));  // already there
+    for (int row = 100; row < 1125; ++row) sheet->setHorPageBreak(row, false);
 
     int row = -1, col = -1;
     EXPECT_FALSE(sheet->splitInfo(&row, &col));

@@ -73,6 +73,26 @@ TEST(XlrdAgreement, CellsFormatsAndFonts) {
              });
 }
 
+// Strings long enough to be split inside their characters across CONTINUE
+// records, and enough of them for many index buckets.
+TEST(XlrdAgreement, LongAndManyStrings) {
+    BookPtr book = newBook();
+    libxl::Sheet* s = book->addSheet(L"T");
+    std::wstring narrow(20000, L'x'), wide(9000, L'\u0416');
+    narrow += L"end";
+    s->writeStr(0, 0, narrow.c_str());
+    s->writeStr(1, 0, wide.c_str());
+    for (int i = 0; i < 4000; ++i) s->writeStr(2 + i, 1, (L"s" + std::to_wstring(i * 7919)).c_str());
+    std::string out = xlrdDump(*book, "strings.xls");
+    const std::string tail = " fmt=\"General\" font=\"Arial\" size=10 bold=0 italic=0 color=8";
+    std::string wideUtf8;
+    for (int i = 0; i < 9000; ++i) wideUtf8 += "\xD0\x96";
+    expectLines(out, {"cell T!A1 string " + std::string(20000, 'x') + "end" + tail,
+                      "cell T!A2 string " + wideUtf8 + tail, "cell T!B3 string s0" + tail,
+                      "cell T!B2000 string s" + std::to_string(1997 * 7919) + tail,
+                      "cell T!B4001 string s" + std::to_string(3998 * 7919) + tail});
+}
+
 TEST(XlrdAgreement, LayoutNamesAndNotes) {
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"First");

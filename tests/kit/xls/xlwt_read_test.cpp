@@ -35,6 +35,10 @@ TEST(XlwtFiles, ReadValuesFormatsAndLayout) {
     EXPECT_EQ(14, f->font()->size());
     EXPECT_STREQ(L"Georgia", f->font()->name());
     EXPECT_EQ(libxl::COLOR_RED, f->font()->color());
+    // The file's own palette makes colour 40 red; the book shows the nearest default colour.
+    f = s->cellFormat(1, 2);
+    ASSERT_TRUE(f && f->font());
+    EXPECT_EQ(libxl::COLOR_RED, f->font()->color());
     EXPECT_EQ(libxl::CELLTYPE_BOOLEAN, s->cellType(2, 0));
     EXPECT_TRUE(s->readBool(2, 0));
     EXPECT_FALSE(s->readBool(2, 1));

@@ -12,6 +12,9 @@ def main(path):
     hidden = book.add_sheet("Hidden")
     hidden.visibility = 1
 
+    # A palette entry redefined: index 40 becomes almost red.
+    book.set_colour_RGB(40, 250, 10, 5)
+    repainted = xlwt.easyxf("font: colour_index 40")
     bold = xlwt.easyxf("font: bold on, italic on, colour red, height 280, name Georgia")
     date = xlwt.easyxf(num_format_str="YYYY-MM-DD")
     money = xlwt.easyxf(num_format_str="#,##0.00")
@@ -22,6 +25,7 @@ def main(path):
     data.write(0, 3, 123456789.123)
     data.write(1, 0, "plain")
     data.write(1, 1, "\u00e9t\u00e9 \u65e5\u672c", bold)
+    data.write(1, 2, "repainted", repainted)
     data.write(2, 0, True)
     data.write(2, 1, False)
     data.write(3, 0, datetime.date(2021, 3, 4), date)

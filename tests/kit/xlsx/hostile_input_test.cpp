@@ -9,9 +9,12 @@ using namespace xlsx_test;
 
 namespace {
 
-const std::string kSheetHead = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+const std::string kSheetHead =
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
 
-std::string sheet(const std::string& body) { return kSheetHead + body + "</worksheet>"; }
+std::string sheet(const std::string& body) {
+    return kSheetHead + body + "</worksheet>";
+}
 
 std::string withPart(const std::string& name, const std::string& content) {
     Parts parts = minimalPackage(sheet("<sheetData/>"));
@@ -35,10 +38,14 @@ std::string billionLaughs() {
         for (int k = 0; k < 10; ++k) dtd += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
         dtd += "\">";
     }
-    return dtd + "]><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&lol9;</t></si></sst>";
+    return dtd +
+           "]><sst "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&lol9;</t></si></sst>";
 }
 
-std::string emptyZip() { return std::string("PK\x05\x06", 4) + std::string(18, '\0'); }
+std::string emptyZip() {
+    return std::string("PK\x05\x06", 4) + std::string(18, '\0');
+}
 
 std::string truncatedKitFile() {
     BookPtr book = newBook();
@@ -60,8 +67,8 @@ std::vector<HostileCase> hostileCases() {
         {"empty zip", emptyZip(), "no entries"},
         {"truncated", truncatedKitFile(), "zip archive"},
         {"no workbook", zipOf({{"hello.txt", "hi"}}), "missing workbook part"},
-        {"relationship to a missing workbook",
-         zipOf({{"_rels/.rels", minimalPackage("")[1].second}}), "missing workbook part"},
+        {"relationship to a missing workbook", zipOf({{"_rels/.rels", minimalPackage("")[1].second}}),
+         "missing workbook part"},
         {"workbook is not XML", withPart("xl/workbook.xml", "<workbook><sheets>"),
          "malformed XML in xl/workbook.xml at line 1"},
         {"missing worksheet part",
@@ -71,32 +78,46 @@ std::vector<HostileCase> hostileCases() {
              return zipOf(parts);
          }(),
          "missing worksheet part xl/worksheets/sheet1.xml"},
+        {"one worksheet part for two sheets",
+         withPart(
+             "xl/workbook.xml",
+             "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+             "<sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"B\" sheetId=\"2\" r:id=\"rId1\"/>"
+             "</sheets></workbook>"),
+         "named by two sheets"},
         {"DTD in the workbook part",
-         withPart("xl/workbook.xml", "<?xml version=\"1.0\"?><!DOCTYPE workbook SYSTEM \"file:///etc/passwd\"><workbook/>"),
+         withPart("xl/workbook.xml",
+                  "<?xml version=\"1.0\"?><!DOCTYPE workbook SYSTEM \"file:///etc/passwd\"><workbook/>"),
          "document type declarations are not allowed in xl/workbook.xml"},
         {"billion laughs in shared strings", withPart("xl/sharedStrings.xml", billionLaughs()),
          "document type declarations are not allowed in xl/sharedStrings.xml"},
         {"deep nesting", withPart("xl/worksheets/sheet1.xml", deepNesting(100000)), "XML nesting deeper"},
-        {"malformed sheet", withPart("xl/worksheets/sheet1.xml", kSheetHead + "\n<sheetData><row></sheetData>"),
+        {"malformed sheet",
+         withPart("xl/worksheets/sheet1.xml", kSheetHead + "\n<sheetData><row></sheetData>"),
          "malformed XML in xl/worksheets/sheet1.xml at line 2"},
         {"column past the last",
-         withPart("xl/worksheets/sheet1.xml", sheet("<sheetData><row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row></sheetData>")),
+         withPart("xl/worksheets/sheet1.xml",
+                  sheet("<sheetData><row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row></sheetData>")),
          "cell reference out of range (\"XFE1\") in xl/worksheets/sheet1.xml"},
         {"row past the last",
          withPart("xl/worksheets/sheet1.xml",
                   sheet("<sheetData><row r=\"1\"><c r=\"A1048577\"><v>1</v></c></row></sheetData>")),
          "cell reference out of range"},
         {"garbage reference",
-         withPart("xl/worksheets/sheet1.xml", sheet("<sheetData><row><c r=\"1A\"><v>1</v></c></row></sheetData>")),
+         withPart("xl/worksheets/sheet1.xml",
+                  sheet("<sheetData><row><c r=\"1A\"><v>1</v></c></row></sheetData>")),
          "cell reference out of range"},
         {"row number out of range",
-         withPart("xl/worksheets/sheet1.xml", sheet("<sheetData><row r=\"0\"/></sheetData>")), "row number out of range"},
+         withPart("xl/worksheets/sheet1.xml", sheet("<sheetData><row r=\"0\"/></sheetData>")),
+         "row number out of range"},
         {"shared string index out of range",
          withPart("xl/worksheets/sheet1.xml",
                   sheet("<sheetData><row><c r=\"A1\" t=\"s\"><v>7</v></c></row></sheetData>")),
          "shared string index out of range"},
         {"malformed number",
-         withPart("xl/worksheets/sheet1.xml", sheet("<sheetData><row><c r=\"A1\"><v>1.2.3</v></c></row></sheetData>")),
+         withPart("xl/worksheets/sheet1.xml",
+                  sheet("<sheetData><row><c r=\"A1\"><v>1.2.3</v></c></row></sheetData>")),
          "malformed number"},
         {"malformed ISO date",
          withPart("xl/worksheets/sheet1.xml",
@@ -195,10 +216,10 @@ TEST(HostileInput, TooManyEntriesIsRefused) {
 
 // What the model cannot hold is dropped, not fatal: a formula it refuses keeps its value.
 TEST(HostileInput, UnknownFunctionKeepsTheCachedValue) {
-    std::string bytes = withPart(
-        "xl/worksheets/sheet1.xml",
-        sheet("<sheetData><row r=\"1\"><c r=\"A1\"><f>NOSUCHFUNCTION(1)</f><v>5</v></c>"
-              "<c r=\"B1\" t=\"str\"><f>_xlfn.UNKNOWN()</f><v>text</v></c></row></sheetData>"));
+    std::string bytes =
+        withPart("xl/worksheets/sheet1.xml",
+                 sheet("<sheetData><row r=\"1\"><c r=\"A1\"><f>NOSUCHFUNCTION(1)</f><v>5</v></c>"
+                       "<c r=\"B1\" t=\"str\"><f>_xlfn.UNKNOWN()</f><v>text</v></c></row></sheetData>"));
     std::string error;
     BookPtr book = load(bytes, &error);
     ASSERT_TRUE(book) << error;

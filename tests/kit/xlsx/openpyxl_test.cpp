@@ -10,7 +10,7 @@ using namespace xlsx_test;
 
 namespace {
 
-#define REQUIRE_OPENPYXL()                                                     \
+#define REQUIRE_OPENPYXL() \
     if (!openpyxlAvailable()) GTEST_SKIP() << "python3-openpyxl is not installed"
 
 const char* kCheckKitFile = R"PY(

@@ -19,9 +19,16 @@ void cellValues(libxl::Book& b) {
     libxl::Sheet* s = b.addSheet(L"Values");
     const double numbers[] = {0, -1, 0.1, 1.0 / 3, 1e300, -2.5e-300, 123456789012345678.0, 4.9e-324};
     for (int i = 0; i < 8; ++i) s->writeNum(i, 0, numbers[i]);
-    const wchar_t* texts[] = {L"plain", L"  lead and trail  ", L"line\nbreak", L"tab\there", L"<&>\"'",
-                              L"control \x01\x1F", L"_x0041_ stays literal", L"\U0001F600 beyond BMP",
-                              L"\u00e9\u4e2d\u0416", L"\r carriage"};
+    const wchar_t* texts[] = {L"plain",
+                              L"  lead and trail  ",
+                              L"line\nbreak",
+                              L"tab\there",
+                              L"<&>\"'",
+                              L"control \x01\x1F",
+                              L"_x0041_ stays literal",
+                              L"\U0001F600 beyond BMP",
+                              L"\u00e9\u4e2d\u0416",
+                              L"\r carriage"};
     for (int i = 0; i < 10; ++i) s->writeStr(i, 1, texts[i]);
     s->writeStr(10, 1, L"plain");  // shared with B1
     s->writeBool(0, 2, true);
@@ -34,7 +41,7 @@ void cellValues(libxl::Book& b) {
     f->setNumFormat(libxl::NUMFORMAT_PERCENT);
     s->writeBlank(0, 4, f);
     s->writeNum(0, 5, 7, b.format(0));  // explicit format 0 differs from none
-    s->writeNum(1048575, 16383, 99);  // last cell of the sheet
+    s->writeNum(1048575, 16383, 99);    // last cell of the sheet
 }
 
 void formulas(libxl::Book& b) {
@@ -113,7 +120,8 @@ void formats(libxl::Book& b) {
         {L"Times New Roman", 14, false, true, true, libxl::UNDERLINE_SINGLE, libxl::SCRIPT_SUPER,
          libxl::COLOR_DARKGREEN},
         {L"Courier New", 8, true, true, false, libxl::UNDERLINE_DOUBLE, libxl::SCRIPT_SUB, libxl::COLOR_AUTO},
-        {L"Calibri", 11, false, false, false, libxl::UNDERLINE_SINGLEACC, libxl::SCRIPT_NORMAL, libxl::COLOR_RED},
+        {L"Calibri", 11, false, false, false, libxl::UNDERLINE_SINGLEACC, libxl::SCRIPT_NORMAL,
+         libxl::COLOR_RED},
         {L"Calibri", 20, false, false, false, libxl::UNDERLINE_DOUBLEACC, libxl::SCRIPT_NORMAL,
          libxl::COLOR_DEFAULT_FOREGROUND},
     };
@@ -237,13 +245,15 @@ void pictures(libxl::Book& b) {
 }
 
 const Case kCases[] = {
-    {"cell values", cellValues}, {"formulas", formulas},     {"formats", formats},
+    {"cell values", cellValues},   {"formulas", formulas},    {"formats", formats},
     {"default font", defaultFont}, {"layout", layout},        {"print settings", print},
-    {"protection", protection},  {"book level", bookLevel}, {"comments", comments},
+    {"protection", protection},    {"book level", bookLevel}, {"comments", comments},
     {"pictures", pictures},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoundTrip : public ::testing::TestWithParam<Case> {};
 
@@ -296,7 +306,8 @@ TEST(RoundTrip, ReadRangeKeepsOneSheetsRows) {
     }
     std::string bytes = save(*book);
     BookPtr part = newBook();
-    ASSERT_TRUE(part->loadRaw(bytes.data(), static_cast<unsigned>(bytes.size()), 1, 2, 4)) << part->errorMessage();
+    ASSERT_TRUE(part->loadRaw(bytes.data(), static_cast<unsigned>(bytes.size()), 1, 2, 4))
+        << part->errorMessage();
     ASSERT_EQ(part->sheetCount(), 2);
     EXPECT_EQ(part->getSheet(0)->nextRow(-1), -1);
     libxl::Sheet* b = part->getSheet(1);

@@ -16,50 +16,68 @@ Parts strictPackage() {
     return {
         {"[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
          "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
         {"_rels/.rels", "<Relationships xmlns=\"" + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
                             "/officeDocument\" Target=\"/book/main.xml\"/></Relationships>"},
         {"book/main.xml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<x:workbook xmlns:x=\"" + kMain + "\" xmlns:rel=\"" + kRel + "\" conformance=\"strict\">"
-         "<x:workbookPr date1904=\"true\"/>"
-         "<x:bookViews><x:workbookView activeTab=\"1\"/></x:bookViews>"
-         "<x:sheets><x:sheet name=\"Strict\" sheetId=\"1\" rel:id=\"rIdA\"/>"
-         "<x:sheet name=\"Second\" sheetId=\"2\" rel:id=\"rIdB\" state=\"hidden\"/></x:sheets>"
-         "<x:definedNames><x:definedName name=\"Span\">Strict!$B$2:$C$4</x:definedName>"
-         "<x:definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">'Strict'!$A$1:$D$9</x:definedName>"
-         "</x:definedNames></x:workbook>"},
-        {"book/_rels/main.xml.rels",
-         "<Relationships xmlns=\"" + kPkg + "\">"
-         "<Relationship Id=\"rIdA\" Type=\"" + kRel + "/worksheet\" Target=\"sheets/one.xml\"/>"
-         "<Relationship Id=\"rIdB\" Type=\"" + kRel + "/worksheet\" Target=\"../book/sheets/two.xml\"/>"
-         "<Relationship Id=\"rIdS\" Type=\"" + kRel + "/styles\" Target=\"look.xml\"/>"
-         "<Relationship Id=\"rIdT\" Type=\"" + kRel + "/sharedStrings\" Target=\"texts.xml\"/>"
-         "</Relationships>"},
+         "<x:workbook xmlns:x=\"" +
+             kMain + "\" xmlns:rel=\"" + kRel +
+             "\" conformance=\"strict\">"
+             "<x:workbookPr date1904=\"true\"/>"
+             "<x:bookViews><x:workbookView activeTab=\"1\"/></x:bookViews>"
+             "<x:sheets><x:sheet name=\"Strict\" sheetId=\"1\" rel:id=\"rIdA\"/>"
+             "<x:sheet name=\"Second\" sheetId=\"2\" rel:id=\"rIdB\" state=\"hidden\"/></x:sheets>"
+             "<x:definedNames><x:definedName name=\"Span\">Strict!$B$2:$C$4</x:definedName>"
+             "<x:definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">'Strict'!$A$1:$D$9</x:definedName>"
+             "</x:definedNames></x:workbook>"},
+        {"book/_rels/main.xml.rels", "<Relationships xmlns=\"" + kPkg +
+                                         "\">"
+                                         "<Relationship Id=\"rIdA\" Type=\"" +
+                                         kRel +
+                                         "/worksheet\" Target=\"sheets/one.xml\"/>"
+                                         "<Relationship Id=\"rIdB\" Type=\"" +
+                                         kRel +
+                                         "/worksheet\" Target=\"../book/sheets/two.xml\"/>"
+                                         "<Relationship Id=\"rIdS\" Type=\"" +
+                                         kRel +
+                                         "/styles\" Target=\"look.xml\"/>"
+                                         "<Relationship Id=\"rIdT\" Type=\"" +
+                                         kRel +
+                                         "/sharedStrings\" Target=\"texts.xml\"/>"
+                                         "</Relationships>"},
         {"book/look.xml",
-         "<styleSheet xmlns=\"" + kMain + "\"><numFmts count=\"1\"><numFmt numFmtId=\"170\" "
-         "formatCode=\"yyyy/mm/dd\"/></numFmts><fonts count=\"2\"><font><sz val=\"10\"/><name val=\"Arial\"/></font>"
-         "<font><b/><sz val=\"12\"/><color rgb=\"FF0000FF\"/><name val=\"Arial\"/></font></fonts>"
-         "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
-         "<borders count=\"1\"><border/></borders><cellXfs count=\"3\">"
-         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-         "<xf numFmtId=\"170\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"true\"/>"
-         "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\"/></cellXfs></styleSheet>"},
+         "<styleSheet xmlns=\"" + kMain +
+             "\"><numFmts count=\"1\"><numFmt numFmtId=\"170\" "
+             "formatCode=\"yyyy/mm/dd\"/></numFmts><fonts count=\"2\"><font><sz val=\"10\"/><name "
+             "val=\"Arial\"/></font>"
+             "<font><b/><sz val=\"12\"/><color rgb=\"FF0000FF\"/><name val=\"Arial\"/></font></fonts>"
+             "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+             "<borders count=\"1\"><border/></borders><cellXfs count=\"3\">"
+             "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+             "<xf numFmtId=\"170\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"true\"/>"
+             "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\"/></cellXfs></styleSheet>"},
         {"book/texts.xml",
-         "<sst xmlns=\"" + kMain + "\"><si><t>plain</t></si>"
-         "<si><r><rPr><b/></rPr><t xml:space=\"preserve\">rich </t></r><r><t>text</t></r>"
-         "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh></si><si><t>_x0001_ctl_x005F_x0041_</t></si></sst>"},
+         "<sst xmlns=\"" + kMain +
+             "\"><si><t>plain</t></si>"
+             "<si><r><rPr><b/></rPr><t xml:space=\"preserve\">rich </t></r><r><t>text</t></r>"
+             "<rPh sb=\"0\" "
+             "eb=\"1\"><t>PHONETIC</t></rPh></si><si><t>_x0001_ctl_x005F_x0041_</t></si></sst>"},
         {"book/sheets/one.xml",
-         "<worksheet xmlns=\"" + kMain + "\"><sheetData>"
-         "<row r=\"1\"><c r=\"A1\" t=\"d\" s=\"1\"><v>2024-02-29T12:00:00</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
-         "<c r=\"C1\" t=\"inlineStr\"><is><t>inline</t></is></c><c r=\"D1\" t=\"b\"><v>true</v></c></row>"
-         "<row r=\"2\"><c r=\"A2\"><v>10</v></c><c r=\"B2\" s=\"2\"><f t=\"shared\" ref=\"B2:B4\" si=\"0\">A2*2</f>"
-         "<v>20</v></c><c r=\"D2\" t=\"s\"><v>2</v></c></row>"
-         "<row r=\"3\"><c r=\"A3\"><v>11</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>22</v></c></row>"
-         "<row r=\"4\"><c r=\"A4\"><v>12</v></c><c r=\"B4\"><f t=\"shared\" si=\"0\"/><v>24</v></c>"
-         "<c r=\"C4\" t=\"d\"><v>1904-01-02</v></c></row>"
-         "</sheetData></worksheet>"},
+         "<worksheet xmlns=\"" + kMain +
+             "\"><sheetData>"
+             "<row r=\"1\"><c r=\"A1\" t=\"d\" s=\"1\"><v>2024-02-29T12:00:00</v></c><c r=\"B1\" "
+             "t=\"s\"><v>1</v></c>"
+             "<c r=\"C1\" t=\"inlineStr\"><is><t>inline</t></is></c><c r=\"D1\" t=\"b\"><v>true</v></c></row>"
+             "<row r=\"2\"><c r=\"A2\"><v>10</v></c><c r=\"B2\" s=\"2\"><f t=\"shared\" ref=\"B2:B4\" "
+             "si=\"0\">A2*2</f>"
+             "<v>20</v></c><c r=\"D2\" t=\"s\"><v>2</v></c></row>"
+             "<row r=\"3\"><c r=\"A3\"><v>11</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>22</v></c></row>"
+             "<row r=\"4\"><c r=\"A4\"><v>12</v></c><c r=\"B4\"><f t=\"shared\" si=\"0\"/><v>24</v></c>"
+             "<c r=\"C4\" t=\"d\"><v>1904-01-02</v></c></row>"
+             "</sheetData></worksheet>"},
         {"book/sheets/two.xml", "<worksheet xmlns=\"" + kMain + "\"><sheetData/></worksheet>"},
     };
 }
@@ -86,7 +104,9 @@ TEST(Strict, PackageLoadsWithItsDatesNamesAndStyles) {
     EXPECT_STREQ(s->readStr(0, 1), L"rich text");
     EXPECT_STREQ(s->readStr(0, 2), L"inline");
     EXPECT_TRUE(s->readBool(0, 3));
-    EXPECT_STREQ(s->readStr(1, 3), L"\x01" L"ctl_x0041_");
+    EXPECT_STREQ(s->readStr(1, 3),
+                 L"\x01"
+                 L"ctl_x0041_");
 
     EXPECT_STREQ(s->readFormula(1, 1), L"A2*2");
     EXPECT_STREQ(s->readFormula(2, 1), L"A3*2");

@@ -1,12 +1,13 @@
 // The fast scanner of the bulk parts against expat: the same events for
 // well-formed documents whatever the chunking, a refusal where expat refuses
 // the faults that matter, and no crash on damaged input.
+#include "kit/xlsx/xml_scanner.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "kit/xlsx/xml_reader.h"
-#include "kit/xlsx/xml_scanner.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ bool expat(const std::string& doc, std::string& events, std::string& error) {
 
 const char* kWellFormed[] = {
     "<a/>",
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<x:root xmlns:x=\"u\"><x:c r=\"A1\" s='2'>"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<x:root xmlns:x=\"u\"><x:c r=\"A1\" "
+    "s='2'>"
     "<x:v>1.5</x:v></x:c></x:root>",
     "\xEF\xBB\xBF<r a=\"&lt;&amp;&gt;&quot;&apos;\" b='say \"hi\"'>t&#65;&#x42;&#x1F600;</r>",
     "<r><!-- a comment with <tags> --><?pi stuff?><![CDATA[raw <b>&amp; text]]>tail</r>",
@@ -122,9 +124,14 @@ TEST(XmlScanner, DamagedInputNeverCrashes) {
         for (int k = 0; k < 3; ++k) {
             std::size_t at = random() % doc.size();
             switch (random() % 3) {
-                case 0: doc[at] = static_cast<char>(random() % 256); break;
-                case 1: doc.erase(at, 1 + random() % 8); break;
-                default: doc.insert(at, 1, "<>&;\"'/!?["[random() % 10]);
+                case 0:
+                    doc[at] = static_cast<char>(random() % 256);
+                    break;
+                case 1:
+                    doc.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    doc.insert(at, 1, "<>&;\"'/!?["[random() % 10]);
             }
             if (doc.empty()) doc = "<";
         }

@@ -40,7 +40,8 @@ TEST(XmlEscaping, TextAndAttributes) {
 }
 
 TEST(XmlEscaping, EscapesDecodeBackToTheText) {
-    for (std::wstring original : {std::wstring(L"_x0041_"), std::wstring(L"a\x01z"), std::wstring(L"_x005F_")}) {
+    for (std::wstring original :
+         {std::wstring(L"_x0041_"), std::wstring(L"a\x01z"), std::wstring(L"_x005F_")}) {
         std::string xml;
         appendEscaped(xml, original, false);
         std::wstring back(xml.begin(), xml.end());
@@ -64,8 +65,9 @@ TEST(XmlEscaping, SpacePreserveWhereReadersWouldTrim) {
 }
 
 TEST(XmlEscaping, NumbersAreShortestRoundTrip) {
-    const std::pair<double, const char*> cases[] = {
-        {0.1, "0.1"}, {1.0 / 3, "0.3333333333333333"}, {1e300, "1e+300"}, {-0.0, "0"}, {42, "42"}, {5e-324, "5e-324"}};
+    const std::pair<double, const char*> cases[] = {{0.1, "0.1"},      {1.0 / 3, "0.3333333333333333"},
+                                                    {1e300, "1e+300"}, {-0.0, "0"},
+                                                    {42, "42"},        {5e-324, "5e-324"}};
     for (auto [value, text] : cases) {
         std::string out;
         appendNumber(out, value);
@@ -74,8 +76,9 @@ TEST(XmlEscaping, NumbersAreShortestRoundTrip) {
 }
 
 TEST(CellRefs, FormatAndParse) {
-    const std::tuple<int, int, const char*> cases[] = {
-        {0, 0, "A1"}, {9, 25, "Z10"}, {0, 26, "AA1"}, {0, 701, "ZZ1"}, {0, 702, "AAA1"}, {1048575, 16383, "XFD1048576"}};
+    const std::tuple<int, int, const char*> cases[] = {{0, 0, "A1"},     {9, 25, "Z10"},
+                                                       {0, 26, "AA1"},   {0, 701, "ZZ1"},
+                                                       {0, 702, "AAA1"}, {1048575, 16383, "XFD1048576"}};
     for (auto [row, col, ref] : cases) {
         std::string out;
         appendCellRef(out, row, col);
@@ -86,7 +89,8 @@ TEST(CellRefs, FormatAndParse) {
         EXPECT_EQ(c, col);
     }
     int r, c;
-    for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "A1B", "$", "AAAA1", "A-1", "A99999999999"})
+    for (const char* bad :
+         {"", "A", "1", "A0", "XFE1", "A1048577", "A1B", "$", "AAAA1", "A-1", "A99999999999"})
         EXPECT_FALSE(parseCellRef(bad, r, c)) << bad;
     EXPECT_TRUE(parseCellRef("$b$7", r, c));
     EXPECT_EQ(r, 6);
@@ -104,8 +108,8 @@ TEST(IsoDates, ParseDatesTimesAndRefuseNonsense) {
     EXPECT_EQ(d.hour, 6);
     EXPECT_TRUE(parseIsoDateTime("1999-12-31", d));
     EXPECT_TRUE(parseIsoDateTime("1999-12-31T23:59:59+02:00", d));
-    for (const char* bad : {"", "2024", "2024-13-01", "2024-01-32", "24-01-01", "2024-01-01T25:00", "2024-01-01 junk",
-                            "12:61", "2024-01-01T10:00:00."})
+    for (const char* bad : {"", "2024", "2024-13-01", "2024-01-32", "24-01-01", "2024-01-01T25:00",
+                            "2024-01-01 junk", "12:61", "2024-01-01T10:00:00."})
         EXPECT_FALSE(parseIsoDateTime(bad, d)) << bad;
 }
 

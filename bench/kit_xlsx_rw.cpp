@@ -181,6 +181,20 @@ int main(int argc, char** argv) {
         },
         repeats);
     runScenario(
+        "load_memory",
+        [&] {
+            FILE* f = std::fopen(mixedPath.c_str(), "rb");
+            std::vector<char> bytes(static_cast<std::size_t>(std::max(0L, fileSize(mixedPath))));
+            if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) _exit(1);
+            std::fclose(f);
+            Book book;
+            auto t = Clock::now();
+            if (!book.b->loadRaw(bytes.data(), static_cast<unsigned>(bytes.size())))
+                return failed(*book.b, "loadRaw");
+            return Result{since(t), static_cast<long>(bytes.size())};
+        },
+        repeats);
+    runScenario(
         "load_and_read_cells",
         [&] {
             Book book;

@@ -41,24 +41,10 @@ NVObjBase* NVObjBase::dup(qlong classId, objinst* instance, tThreadData* td) {
 }
 
 std::string NVObjBase::translateDefaultError(qlong code) {
-    switch (code) {
-        case ERR_METHOD_FAILED:
-            return "Method failed.";
-        case ERR_BAD_METHOD:
-            return "Invalid method called. Internal method index error.";
-        case ERR_BAD_PARAMS:
-            return "Invalid parameters";
-        case ERR_NO_MEMORY:
-            return "Out of memory.";
-        case ERR_NOT_SUPPORTED:
-            return "The feature is not supported";
-        case ERR_BAD_CALCULATION:
-            return "Calculation is invalid";
-        case ERR_NOT_IMPLEMENTED:
-            return "Feature not implemented.";
-        default:
-            return std::string();
+    for (const ResultMessage& entry : kResultMessages) {
+        if (entry.code == code) return entry.text;
     }
+    return std::string();
 }
 
 void NVObjBase::callErrorMethod(tThreadData* td, qlong code) {

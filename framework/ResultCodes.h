@@ -17,6 +17,22 @@ enum ResultCode : qlong {
     ERR_NOT_IMPLEMENTED = -999,  // "Feature not implemented."
 };
 
+// The shared message of every reported code; any other code has none.
+struct ResultMessage {
+    qlong code;
+    const char* text;
+};
+
+constexpr ResultMessage kResultMessages[] = {
+    {ERR_METHOD_FAILED, "Method failed."},
+    {ERR_BAD_METHOD, "Invalid method called. Internal method index error."},
+    {ERR_BAD_PARAMS, "Invalid parameters"},
+    {ERR_NO_MEMORY, "Out of memory."},
+    {ERR_NOT_SUPPORTED, "The feature is not supported"},
+    {ERR_BAD_CALCULATION, "Calculation is invalid"},
+    {ERR_NOT_IMPLEMENTED, "Feature not implemented."},
+};
+
 // True for the codes that are reported.
 inline bool isReportedCode(qlong code) {
     return code < -1 || code > 2;

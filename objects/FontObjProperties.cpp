@@ -120,10 +120,13 @@ qlong NVObjFont::setProperty(tThreadData* td) {
 }
 
 // Names compare exactly, case included. A font whose kit reports no name
-// takes the new one, answering by the kit as for any other name.
+// takes the new one, answering by the kit as for any other name. A name with
+// a NUL character cannot cross as a C string whole, so it is refused rather
+// than cut short.
 qlong NVObjFont::assignName(const EXTfldval& value) {
     const std::wstring wanted = ZuvanTools::getWStringFromEXTFldVal(value);
     const wchar_t* current = font->name();
     if (current && wanted == current) return 1;
+    if (wanted.find(L'\0') != std::wstring::npos) return 0;
     return font->setName(wanted.c_str()) ? 1 : 0;
 }

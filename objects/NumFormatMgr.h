@@ -1,9 +1,8 @@
 // One per book: a kit format carrying a built-in number format, made in the
 // book on first request and cached by number-format id.
 #pragma once
-#include <map>
-
 #include <boost/shared_ptr.hpp>
+#include <map>
 
 #include "BookHandle.h"
 

@@ -155,7 +155,18 @@ TestHost::TestHost(const std::string& bundlePath) : mImpl(new Impl) {
     gHost = mImpl.get();
     // The host's own copy of the library answers constants by name too.
     ECObindServices(&mImpl->services);
+    try {
+        readConstants();
+    } catch (...) {
+        mImpl->terminate();
+        ECObindServices(nullptr);
+        gHost = nullptr;
+        dlclose(mImpl->handle);
+        throw;
+    }
+}
 
+void TestHost::readConstants() {
     mImpl->prefix = toU32(constantPrefix());
     for (const ConstantInfo& c : constants()) {
         std::u32string name;

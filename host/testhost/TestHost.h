@@ -213,6 +213,8 @@ public:
     struct Impl;
 
 private:
+    void readConstants();
+
     std::unique_ptr<Impl> mImpl;
     std::vector<ErrorCall> mErrors;
     qlong64 mLastConstructAnswer = 0;

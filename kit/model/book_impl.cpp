@@ -69,7 +69,8 @@ void BookImpl::reset() {
     names_.clear();
     activeSheet_ = 0;
     date1904_ = false;
-    rgbMode_ = false;
+    // rgbMode_ is how the caller wants colours, not content: it survives, so
+    // a reader fills the book in the mode set before the load.
 
     FontImpl* font = newFont(defaultFontData(xlsx_));
     FormatData format;
@@ -88,62 +89,10 @@ libxl::Sheet* BookImpl::addSheet(const wchar_t* name, libxl::Sheet* initSheet) {
     const SheetImpl* source = nullptr;
     if (initSheet) {
         source = dynamic_cast<const SheetImpl*>(initSheet);
-        if (!source || !source->alive() || !source->book()->ownsSheet(source)) {
-            return fail("the sheet to copy no longer belongs to its book"), nullptr;
-        }
+        if (!canCopy(source)) return nullptr;
     }
     auto sheet = std::make_unique<SheetImpl>(this, text);
-    if (source) {
-        const BookImpl* from = source->book();
-        std::vector<FormatIndex> map(static_cast<std::size_t>(from->formatSize()), kNoFormat);
-        for (std::size_t i = 0; i < map.size(); ++i) {
-            if (from == this) {
-                map[i] = static_cast<FormatIndex>(i);
-            }
-        }
-        if (from != this) {
-            // Only the formats the sheet uses are carried over, lazily.
-            auto mapFormat = [&](FormatIndex index) {
-                if (index == kNoFormat || index >= map.size()) return;
-                if (map[index] != kNoFormat) return;
-                const FormatImpl* src = from->formatAt(index);
-                FormatData data = src->data();
-                data.font = adoptFont(static_cast<const FontImpl*>(src->data().font));
-                int custom = data.numFormat;
-                if (custom >= kFirstCustomNumFormat) {
-                    const std::wstring* code = from->customFormatText(custom);
-                    data.numFormat = code ? addCustomNumFormat(code->c_str()) : 0;
-                }
-                map[index] = newFormat(data)->index();
-            };
-            source->cells().forEach([&](int, const Cell& c) { mapFormat(c.format); });
-            for (auto& [col, settings] : source->cols_) mapFormat(settings.format);
-            for (auto& [row, settings] : source->rows_) mapFormat(settings.format);
-        }
-        sheet->copyFrom(*source, map);
-        // Pictures of another book are copied into this one.
-        if (from != this) {
-            for (auto& placement : sheet->pictures_) {
-                const PictureEntry* picture = from->pictureAt(placement.pictureId);
-                placement.pictureId = picture ? storePicture(picture->data.data(), picture->data.size()) : -1;
-            }
-            auto& pics = sheet->pictures_;
-            pics.erase(std::remove_if(pics.begin(), pics.end(), [](auto& p) { return p.pictureId < 0; }),
-                       pics.end());
-        }
-        // Names local to the source sheet come along, as Excel's sheet copy does.
-        SheetImpl* added = sheet.get();
-        std::vector<DefinedName> copies;
-        for (const DefinedName& n : from->names()) {
-            if (n.scope == source && n.sheet == source) {
-                DefinedName copy = n;
-                copy.scope = added;
-                copy.sheet = added;
-                copies.push_back(copy);
-            }
-        }
-        names_.insert(names_.end(), copies.begin(), copies.end());
-    }
+    if (source) copySheet(*source, *sheet);
     SheetImpl* result = sheet.get();
     live_.insert(static_cast<const libxl::Sheet*>(result));
     sheets_.push_back(std::move(sheet));
@@ -324,10 +273,11 @@ int BookImpl::addCustomNumFormat(const wchar_t* customNumFormat) {
 }
 
 const std::wstring* BookImpl::customFormatText(int id) const {
-    for (auto& [known, text] : customFormats_) {
-        if (known == id) return &text;
-    }
-    return nullptr;
+    // Ids are handed out consecutively, so the id gives the position.
+    long at = static_cast<long>(id) - kFirstCustomNumFormat;
+    if (at < 0 || at >= static_cast<long>(customFormats_.size())) return nullptr;
+    const auto& [known, text] = customFormats_[static_cast<std::size_t>(at)];
+    return known == id ? &text : nullptr;
 }
 
 const wchar_t* BookImpl::customNumFormat(int fmt) const {

@@ -115,6 +115,8 @@ public:
     // This book's copy of a font of any book: the same object for one of
     // ours, else an equal font of ours or a new copy.
     FontImpl* adoptFont(const FontImpl* font);
+    // Whether this book type can hold pictures of the type (xls: no GIF, no TIFF).
+    bool canStore(libxl::PictureType type) const;
 
 private:
     void reset();  // discard everything and start as a new book
@@ -124,6 +126,10 @@ private:
     FormatImpl* newFormat(const FormatData& data);
     FontImpl* newFont(const FontData& data);
     int storePicture(const char* data, std::size_t size);
+    // Sheet copies (book_sheet_copy.cpp).
+    bool canCopy(const SheetImpl* source) const;
+    void copySheet(const SheetImpl& source, SheetImpl& copy);
+    std::vector<FormatIndex> formatMapFor(const SheetImpl& source);
 
     bool xlsx_;
     Limits limits_;

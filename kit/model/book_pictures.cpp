@@ -24,7 +24,7 @@ int BookImpl::storePicture(const char* data, std::size_t size) {
     if (info.type == libxl::PICTURETYPE_ERROR) {
         return fail("unknown picture format (expected PNG, JPEG, GIF, BMP, WMF, EMF or TIFF)"), -1;
     }
-    if (!xlsx_ && !xlsCanStore(info.type)) {
+    if (!canStore(info.type)) {
         return fail(std::string("an xls book cannot hold ") + typeName(info.type) + " pictures"), -1;
     }
     PictureEntry entry;
@@ -35,6 +35,10 @@ int BookImpl::storePicture(const char* data, std::size_t size) {
     pictures_.push_back(std::move(entry));
     ok();
     return static_cast<int>(pictures_.size()) - 1;
+}
+
+bool BookImpl::canStore(libxl::PictureType type) const {
+    return xlsx_ || xlsCanStore(type);
 }
 
 int BookImpl::addPicture(const wchar_t* filename) {

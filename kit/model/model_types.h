@@ -20,11 +20,10 @@ struct Limits {
     int maxNameLength;  // defined names
     int maxFontNameLength;
     int maxNumFormatLength;
-    int maxCommentLength;
 };
 
-constexpr Limits kXlsLimits{65536, 256, 32767, 31, 255, 255, 31, 255, 32767};
-constexpr Limits kXlsxLimits{1048576, 16384, 32767, 31, 255, 255, 31, 255, 32767};
+constexpr Limits kXlsLimits{65536, 256, 32767, 31, 255, 255, 31, 255};
+constexpr Limits kXlsxLimits{1048576, 16384, 32767, 31, 255, 255, 31, 255};
 
 // First id handed out for a custom number format.
 constexpr int kFirstCustomNumFormat = 164;

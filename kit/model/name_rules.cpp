@@ -1,7 +1,5 @@
 #include "model/name_rules.h"
 
-#include <cwctype>
-
 namespace kit::model {
 
 namespace {
@@ -13,15 +11,20 @@ bool isDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
+// Characters beyond ASCII: letters of any script are allowed in names, spaces
+// and separators are not. The C library's classification depends on the
+// process locale, so it is not used.
+bool isWideSeparator(wchar_t c) {
+    return c == 0xA0 || (c >= 0x2000 && c <= 0x206F) || c == 0x3000 || c == 0xFEFF ||
+           (c >= 0xFFF0 && c <= 0xFFFF);
+}
+
 bool isNameStart(wchar_t c) {
-    return c == L'_' || c == L'\\' ||
-           (c > 127 ? std::iswalpha(static_cast<wint_t>(c)) != 0 : isAsciiLetter(c));
+    return c == L'_' || c == L'\\' || isAsciiLetter(c) || (c > 127 && !isWideSeparator(c));
 }
 
 bool isNameChar(wchar_t c) {
-    if (c == L'\\') return false;
-    return isNameStart(c) || isDigit(c) || c == L'.' ||
-           (c > 127 && std::iswalnum(static_cast<wint_t>(c)) != 0);
+    return c != L'\\' && (isNameStart(c) || isDigit(c) || c == L'.');
 }
 
 // A1-style reference within the largest sheet (columns up to XFD).
@@ -34,7 +37,7 @@ bool looksLikeA1(std::wstring_view name) {
     }
     long col = 0;
     for (std::size_t i = 0; i < letters; ++i) {
-        col = col * 26 + (std::towupper(static_cast<wint_t>(name[i])) - L'A' + 1);
+        col = col * 26 + (foldCase(name[i]) - L'a' + 1);
     }
     return col <= kXlsxLimits.maxCols;
 }
@@ -56,11 +59,25 @@ bool looksLikeR1C1(std::wstring_view name) {
 
 }  // namespace
 
+wchar_t foldCase(wchar_t c) {
+    if (c >= L'A' && c <= L'Z') return c + 32;
+    if (c < 0xC0) return c;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F)) {
+        return c + 32;  // Latin-1, Greek, Cyrillic capitals
+    }
+    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    if (((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) && c % 2 == 0) return c + 1;
+    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 1) return c + 1;
+    if (c == 0x178) return 0xFF;
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;  // full-width Latin
+    return c;
+}
+
 bool equalNoCase(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
-            return false;
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
     }
     return true;
 }

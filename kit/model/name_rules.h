@@ -10,6 +10,9 @@ namespace kit::model {
 
 std::string checkSheetName(std::wstring_view name, const Limits& limits);
 std::string checkDefinedName(std::wstring_view name, const Limits& limits);
+// Case-insensitive comparison as sheet and defined names need it, for Latin,
+// Greek and Cyrillic letters, whatever the process locale.
 bool equalNoCase(std::wstring_view a, std::wstring_view b);
+wchar_t foldCase(wchar_t c);
 
 }  // namespace kit::model

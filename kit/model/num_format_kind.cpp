@@ -1,13 +1,12 @@
 #include "model/num_format_kind.h"
 
-#include <cwctype>
-
 namespace kit::model {
 
 namespace {
 
+// ASCII only: format codes are ASCII, and the process locale must not matter.
 wchar_t lower(wchar_t c) {
-    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return c >= L'A' && c <= L'Z' ? c + 32 : c;
 }
 
 bool startsWithNoCase(std::wstring_view text, std::size_t at, std::wstring_view word) {

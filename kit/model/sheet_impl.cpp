@@ -105,6 +105,29 @@ bool SheetImpl::setHidden(libxl::SheetState state) {
     return ok();
 }
 
+bool SheetImpl::fitsLimits(const Limits& limits) const {
+    auto fits = [&](int row, int col) { return row < limits.maxRows && col < limits.maxCols; };
+    UsedRange used = cells_.usedRange();
+    if (cells_.cellCount() > 0 && !fits(used.lastRow - 1, used.lastCol - 1)) return false;
+    for (std::size_t i = 0; i < comments_.size(); ++i) {
+        if (!fits(comments_.at(i).first.first, comments_.at(i).first.second)) return false;
+    }
+    for (std::size_t i = 0; i < merges_.size(); ++i) {
+        if (!fits(merges_.at(i).rowLast, merges_.at(i).colLast)) return false;
+    }
+    if (!cols_.empty() && cols_.rbegin()->first >= limits.maxCols) return false;
+    if (!rows_.empty() && rows_.rbegin()->first >= limits.maxRows) return false;
+    for (const PicturePlacement& p : pictures_) {
+        if (!fits(p.row, p.col)) return false;
+    }
+    if (!horBreaks_.empty() && *horBreaks_.rbegin() >= limits.maxRows) return false;
+    if (!verBreaks_.empty() && *verBreaks_.rbegin() >= limits.maxCols) return false;
+    if (print_.hasPrintArea && !fits(print_.printArea.rowLast, print_.printArea.colLast)) return false;
+    if (print_.hasRepeatRows && print_.repeatRowLast >= limits.maxRows) return false;
+    if (print_.hasRepeatCols && print_.repeatColLast >= limits.maxCols) return false;
+    return fits(view_.splitRow, view_.splitCol);
+}
+
 void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>& formatMap) {
     auto mapped = [&](FormatIndex index) {
         return index == kNoFormat || index >= formatMap.size() ? kNoFormat : formatMap[index];

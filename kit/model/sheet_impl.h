@@ -97,6 +97,9 @@ public:
     // Copies everything of source (possibly of another book); formatMap turns
     // the source's format indexes into this book's.
     void copyFrom(const SheetImpl& source, const std::vector<FormatIndex>& formatMap);
+    // Whether everything of the sheet lies within the given limits (a copy
+    // into a book of the smaller type must not carry cells it cannot hold).
+    bool fitsLimits(const Limits& limits) const;
     const CellStore& cells() const { return cells_; }
 
     // ---- cells

@@ -1,5 +1,8 @@
 #include "cell_records.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "formula/formula.h"
 #include "record_ids.h"
 #include "rk_number.h"
@@ -541,7 +544,8 @@ bool CellReader::read(const Record& r, bool& handled) {
                 sheet_->writeStr(row, col, s_.sst[isst].c_str(), s_.format(xf));
             return true;
         }
-        case kLabel: {
+        case kLabel:
+        case kRString: {  // rich text: the runs after the text are not kept
             int row = in.u16(), col = in.u16();
             size_t xf = in.u16();
             std::wstring text = in.unicodeString(false);

@@ -5,6 +5,7 @@
 namespace kit::xls {
 namespace {
 
+constexpr size_t kMaxNames = 65535;
 constexpr int kPrintArea = 0x06;
 constexpr int kPrintTitles = 0x07;
 constexpr uint16_t kNameHidden = 0x0001, kNameBuiltin = 0x0020;
@@ -219,6 +220,10 @@ bool readNameRecord(const Record& r, ReadState& s) {
         n.name = text;
     }
     n.rgce.assign(in.here(), in.here() + cce);
+    if (s.names.size() >= kMaxNames) {
+        s.error = "too many defined names (more than " + std::to_string(kMaxNames) + ")";
+        return false;
+    }
     s.names.push_back(std::move(n));
     return true;
 }

@@ -78,6 +78,7 @@ const RecordNameRow kRecordNames[] = {
     {kBlank, "BLANK"},
     {kNumber, "NUMBER"},
     {kLabel, "LABEL"},
+    {kRString, "RSTRING"},
     {kBoolErr, "BOOLERR"},
     {kString, "STRING"},
     {kRow, "ROW"},

@@ -74,6 +74,7 @@ enum RecordId : uint16_t {
     kBlank = 0x0201,
     kNumber = 0x0203,
     kLabel = 0x0204,
+    kRString = 0x00D6,
     kBoolErr = 0x0205,
     kString = 0x0207,
     kRow = 0x0208,

@@ -1,5 +1,7 @@
 #include "record_writer.h"
 
+#include <algorithm>
+
 #include "record_ids.h"
 
 namespace kit::xls {

@@ -1,5 +1,6 @@
 #include "sheet_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "record_ids.h"
@@ -378,6 +379,12 @@ bool SheetSettingsReader::read(const Record& r, bool& handled) {
         case kMergedCells: {
             size_t n = in.u16();
             if (!in.ok() || n > in.remaining() / 8) return truncated();
+            merges_ += n;
+            if (merges_ > kMaxMerges) {
+                s_.error =
+                    "too many merged ranges on one sheet (more than " + std::to_string(kMaxMerges) + ")";
+                return false;
+            }
             for (size_t i = 0; i < n; ++i) {
                 int r1 = in.u16(), r2 = in.u16(), c1 = in.u16(), c2 = in.u16();
                 if (r1 <= r2 && c1 <= c2 && c2 < kMaxCols && (r1 != r2 || c1 != c2))

@@ -7,6 +7,10 @@
 
 namespace kit::xls {
 
+// Bounds on what one file may ask of the book, so that a hostile file cannot
+// make loading take quadratic time.
+constexpr size_t kMaxMerges = 65536;
+
 // The records ahead of the cells, in the order the format gives them.
 void writeSheetHead(WriteState& s, libxl::Sheet* sheet, bool active, RecordWriter& w);
 // WINDOW2, SCL, PANE and MERGEDCELLS, after cells and drawings.
@@ -30,6 +34,7 @@ private:
     unsigned passwordHash_ = 0;
     bool frozen_ = false;
     int paneRows_ = 0, paneCols_ = 0;
+    size_t merges_ = 0;
 };
 
 }  // namespace kit::xls

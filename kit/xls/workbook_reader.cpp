@@ -14,6 +14,9 @@ namespace {
 
 constexpr uint16_t kBiff8 = 0x0600, kGlobalsStream = 0x0005, kWorksheetStream = 0x0010;
 
+// Sheet references in formulas are 16-bit.
+constexpr size_t kMaxSheets = 65535;
+
 const std::vector<const char*> kStreamNames = {"Workbook", "WORKBOOK", "workbook", "Book", "BOOK", "book"};
 
 bool checkBof(const Record& r, uint16_t wantType, std::string& error) {
@@ -66,6 +69,10 @@ bool walkGlobals(const std::vector<uint8_t>& stream, std::vector<RawSheet>& shee
             sh.name = in.unicodeString(true);
             if (!in.ok()) {
                 error = truncatedMessage(r);
+                return false;
+            }
+            if (sheets.size() >= kMaxSheets) {
+                error = "too many sheets (more than " + std::to_string(kMaxSheets) + ")";
                 return false;
             }
             sheets.push_back(std::move(sh));

@@ -99,7 +99,7 @@ bool readComments(ZipReader& zip, const std::string& part, const std::string& vm
     }
     std::vector<std::wstring> authors;
     if (const XmlElement* list = root.child("authors"))
-        list->forEach("author", [&](const XmlElement& a) { authors.push_back(toWide(a.text)); });
+        list->forEach("author", [&](const XmlElement& a) { authors.push_back(decodedText(a.text)); });
     const XmlElement* list = root.child("commentList");
     if (!list) return true;
     list->forEach("comment", [&](const XmlElement& c) {

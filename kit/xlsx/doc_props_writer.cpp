@@ -31,7 +31,7 @@ void writeAppProperties(const std::vector<std::string>& sheetNames, std::string&
     w.raw(
         "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
         "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
-        "<Application>Microsoft Excel</Application><DocSecurity>0</DocSecurity>"
+        "<Application>Zuvan spreadsheet kit</Application><DocSecurity>0</DocSecurity>"
         "<ScaleCrop>false</ScaleCrop>");
     w.raw(
         "<HeadingPairs><vt:vector size=\"2\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr>"
@@ -49,7 +49,7 @@ void writeAppProperties(const std::vector<std::string>& sheetNames, std::string&
     }
     w.raw(
         "</vt:vector></TitlesOfParts><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"
-        "<HyperlinksChanged>false</HyperlinksChanged><AppVersion>16.0300</AppVersion></Properties>");
+        "<HyperlinksChanged>false</HyperlinksChanged></Properties>");
 }
 
 }  // namespace kit::xlsx

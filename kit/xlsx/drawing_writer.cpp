@@ -27,7 +27,8 @@ void writeMarker(XmlWriter& w, const char* name, CellOffset col, CellOffset row)
 
 }  // namespace
 
-void writeDrawing(const libxl::Sheet& sheet, std::string& out, std::vector<int>& mediaIds) {
+void writeDrawing(const libxl::Sheet& sheet, const std::function<bool(int)>& stored, std::string& out,
+                  std::vector<int>& mediaIds) {
     XmlWriter w(out);
     w.declaration();
     w.open("xdr:wsDr");
@@ -38,7 +39,7 @@ void writeDrawing(const libxl::Sheet& sheet, std::string& out, std::vector<int>&
     for (int i = 0, n = sheet.pictureSize(); i < n; ++i) {
         int row = 0, col = 0, width = 0, height = 0, dx = 0, dy = 0;
         int id = sheet.getPicture(i, &row, &col, nullptr, nullptr, &width, &height, &dx, &dy);
-        if (id < 0) continue;
+        if (id < 0 || !stored(id)) continue;
         auto it = std::find(mediaIds.begin(), mediaIds.end(), id);
         auto rel = static_cast<int>(it - mediaIds.begin()) + 1;
         if (it == mediaIds.end()) mediaIds.push_back(id);

@@ -167,7 +167,8 @@ private:
         std::string part;
         if (plans_[index].drawing) {
             std::vector<int> mediaIds;
-            writeDrawing(*sheet, part, mediaIds);
+            writeDrawing(
+                *sheet, [&](int id) { return media_.count(id) > 0; }, part, mediaIds);
             if (!addPart("xl/drawings/drawing" + number + ".xml", part, error)) return false;
             std::vector<Relationship> drawingRels;
             for (std::size_t k = 0; k < mediaIds.size(); ++k) {

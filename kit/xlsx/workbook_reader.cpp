@@ -7,6 +7,7 @@
 #include "styles_reader.h"
 #include "utf.h"
 #include "xml_dom.h"
+#include "xml_reader.h"
 
 namespace kit::xlsx {
 
@@ -24,7 +25,7 @@ bool readWorkbook(ZipReader& zip, const std::string& part, WorkbookInfo& info, s
     if (const XmlElement* sheets = root.child("sheets")) {
         sheets->forEach("sheet", [&](const XmlElement& s) {
             SheetEntry e;
-            e.name = toWide(s.attr("name") ? s.attr("name") : "");
+            e.name = decodedText(s.attr("name") ? s.attr("name") : "");
             e.state = indexOfName(kSheetStateNames, s.attr("state"), 0);
             e.relId = s.attr("id") ? s.attr("id") : "";
             info.sheets.push_back(std::move(e));
@@ -33,10 +34,10 @@ bool readWorkbook(ZipReader& zip, const std::string& part, WorkbookInfo& info, s
     if (const XmlElement* names = root.child("definedNames")) {
         names->forEach("definedName", [&](const XmlElement& n) {
             DefinedNameEntry e;
-            e.name = toWide(n.attr("name") ? n.attr("name") : "");
+            e.name = decodedText(n.attr("name") ? n.attr("name") : "");
             if (const char* local = n.attr("localSheetId")) e.localSheet = std::atoi(local);
             e.hidden = xmlBool(n.attr("hidden"), false);
-            e.formula = toWide(n.text);
+            e.formula = decodedText(n.text);
             if (!e.name.empty()) info.names.push_back(std::move(e));
         });
     }

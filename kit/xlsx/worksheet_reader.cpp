@@ -157,10 +157,10 @@ public:
         } else if (name == "rowBreaks" || name == "colBreaks") {
             breaks_ = Breaks::None;
         } else if (name == "oddHeader") {
-            header_ = toWide(headerFooterText_);
+            header_ = decodedText(headerFooterText_);
             inHeaderFooter_ = false;
         } else if (name == "oddFooter") {
-            footer_ = toWide(headerFooterText_);
+            footer_ = decodedText(headerFooterText_);
             inHeaderFooter_ = false;
         }
     }
@@ -282,7 +282,7 @@ private:
 
     // The formula text of the current cell, expanding a shared formula; empty when none.
     std::wstring formulaText() {
-        std::wstring text = toWide(formula_);
+        std::wstring text = decodedText(formula_);
         if (sharedIndex_ < 0) return text;
         if (sharedMaster_ || shared_.find(sharedIndex_) == shared_.end()) {
             if (!text.empty()) shared_[sharedIndex_] = {row_, col_, text};
@@ -323,6 +323,16 @@ private:
                                                format);
             case ValueType::Error:
                 return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+            case ValueType::Date:  // the value is not text; the formula recalculates
+                return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+            case ValueType::Shared: {
+                long index = -1;
+                const wchar_t* text = parseInt(value_.c_str(), index) && index >= 0
+                                          ? in_.strings.at(static_cast<std::size_t>(index))
+                                          : nullptr;
+                return text ? sheet_.writeFormulaStr(row_, col_, formula.c_str(), text, format)
+                            : sheet_.writeFormula(row_, col_, formula.c_str(), format);
+            }
             default: {
                 std::wstring text = cellText();
                 return sheet_.writeFormulaStr(row_, col_, formula.c_str(), text.c_str(), format);

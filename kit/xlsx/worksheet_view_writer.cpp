@@ -16,8 +16,9 @@ void writeSheetProperties(XmlWriter& w, SheetWriteContext& ctx) {
 void writeDimension(XmlWriter& w, SheetWriteContext& ctx) {
     libxl::Sheet& s = ctx.sheet;
     std::string ref;
-    if (s.lastRow() > s.firstRow() && s.lastCol() > s.firstCol())
-        appendRangeRef(ref, s.firstRow(), s.lastRow() - 1, s.firstCol(), s.lastCol() - 1);
+    int firstRow = s.firstRow(), lastRow = s.lastRow(), firstCol = s.firstCol(), lastCol = s.lastCol();
+    if (lastRow > firstRow && lastCol > firstCol && firstRow >= 0 && firstCol >= 0)
+        appendRangeRef(ref, firstRow, lastRow - 1, firstCol, lastCol - 1);
     else
         ref = "A1";
     w.open("dimension");

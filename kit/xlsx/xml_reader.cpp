@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include "utf.h"
+
 namespace kit::xlsx {
 namespace {
 
@@ -111,18 +113,22 @@ const char* attrOf(const char** attrs, std::string_view local) {
 bool parseXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handler, std::string& error,
                   std::uint64_t maxBytes) {
     Parser parser(part, handler);
-    bool fed = true;
     bool streamed = zip.stream(
-        part, [&](const char* data, std::size_t size) { return fed = parser.feed(data, size, false, error); },
+        part, [&](const char* data, std::size_t size) { return parser.feed(data, size, false, error); },
         error, maxBytes);
     if (!streamed) return false;
-    (void)fed;
     return parser.feed(nullptr, 0, true, error);
 }
 
 bool parseXmlText(const std::string& part, std::string_view text, XmlHandler& handler, std::string& error) {
     Parser parser(part, handler);
     return parser.feed(text.data(), text.size(), true, error);
+}
+
+std::wstring decodedText(std::string_view utf8) {
+    std::wstring text = toWide(utf8);
+    decodeEscapes(text);
+    return text;
 }
 
 void decodeEscapes(std::wstring& text) {

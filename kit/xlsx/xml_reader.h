@@ -49,5 +49,7 @@ bool parseXmlText(const std::string& part, std::string_view text, XmlHandler& ha
 
 // Decodes the _xHHHH_ escapes SpreadsheetML uses for characters XML cannot carry.
 void decodeEscapes(std::wstring& text);
+// A text of the file as the kit's wide string, escapes decoded.
+std::wstring decodedText(std::string_view utf8);
 
 }  // namespace kit::xlsx

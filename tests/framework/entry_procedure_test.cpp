@@ -34,6 +34,19 @@ TEST_F(HostTest, ConstructionRegistersOnceAndKeepsTheFirstObject) {
     EXPECT_TRUE(host.errors().empty());
 }
 
+TEST_F(HostTest, ChildInstanceIsConstructedInsideTheParentsCall) {
+    Instance wb = host.create(1002);
+    std::size_t before = host.instanceCount();
+    CallResult r = host.callFull(wb, "$addSheet", {Value::text(L"Nested")});
+    EXPECT_EQ(0, r.answer);
+    EXPECT_EQ(before + 1, host.instanceCount());
+    Instance ws = host.instanceOf(r.result);
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(1003, ws.classId);
+    EXPECT_EQ(fftObject, host.call(ws, "$cell", {Value::integer(1), Value::integer(1)}).type());
+    EXPECT_TRUE(host.errors().empty());
+}
+
 TEST_F(HostTest, ConstructionOfUnknownClassRegistersNothing) {
     Instance odd = host.create(999);
     EXPECT_EQ(0, host.lastConstructAnswer());

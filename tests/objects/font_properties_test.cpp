@@ -121,6 +121,7 @@ TEST_F(FontProperties, SizeAndNameSettersRunOnlyOnChange) {
 TEST_F(FontProperties, ANameTheKitRefusesAnswersZero) {
     EXPECT_EQ(host.set(font, "$name", Value::text(L"")), 0);
     EXPECT_EQ(host.set(font, "$name", Value::text(std::wstring(300, L'x'))), 0);
+    EXPECT_EQ(host.set(font, "$name", Value::text(std::wstring(L"Ari\0al", 6))), 0);  // never cut short
     EXPECT_EQ(host.get(font, "$name").asText(), L"Arial");
     EXPECT_EQ(host.set(font, "$name", Value::text(L"Noto Sans \U0001D4D0")), 1);
     EXPECT_EQ(host.get(font, "$name").asText(), L"Noto Sans \U0001D4D0");

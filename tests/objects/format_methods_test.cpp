@@ -232,6 +232,16 @@ TEST_F(FormatMethods, AFormatObjectWithoutAFormatAnswersAsUnbound) {
     EXPECT_EQ(host.canAssign(unbound, "$wrap"), 1);
 }
 
+TEST_F(FormatMethods, TheFormatOfACellWithoutOneIsUnboundAndReportsToItself) {
+    const Instance sheet = host.instanceOf(host.call(book, "$addSheet", {Value::text(L"S")}));
+    ASSERT_TRUE(sheet);
+    const Instance cell = host.instanceOf(host.call(sheet, "$cell", {Value::integer(3), Value::integer(3)}));
+    ASSERT_TRUE(cell);
+    const Instance unbound = host.instanceOf(host.get(cell, "$cellFormat"));
+    if (!unbound) GTEST_SKIP() << "the cell hands out no format object yet";
+    expectUnbound(host, unbound, unbound);
+}
+
 TEST_F(FormatMethods, ACopyMessageBindsTheDestinationToTheSourcesFormat) {
     const Instance copy = host.create(kFormatClass);
     host.copy(format, copy);

@@ -113,6 +113,24 @@ TEST_F(WorkbookTest, ColonPathIsConvertedForTheKit) {
     EXPECT_EQ(access(path.c_str(), R_OK), 0);
 }
 
+TEST_F(WorkbookTest, InitializeWithoutParameterTurnsAnXlsxBookBackToXls) {
+    Instance wb = workbook(kXlsx);
+    ASSERT_TRUE(isXlsx(host, wb));
+    host.call(wb, "$initialize");
+    EXPECT_FALSE(isXlsx(host, wb));
+}
+
+TEST_F(WorkbookTest, LoadNeedsTheBookTypeOfTheFile) {
+    Instance xlsx = workbook(kXlsx);
+    host.call(xlsx, "$addSheet", {Value::text(L"S")});
+    const std::string path = tempFile("type.xlsx");
+    ASSERT_TRUE(host.call(xlsx, "$save", {Value::text(wide(path))}).asBool());
+    Instance xls = workbook(kXls);
+    EXPECT_FALSE(host.call(xls, "$load", {Value::text(wide(path))}).asBool());
+    EXPECT_TRUE(host.call(xlsx, "$load", {Value::text(wide(path))}).asBool());
+    expectNoError();
+}
+
 TEST_F(WorkbookTest, MethodIdsWithoutHandler) {
     Instance wb = workbook();
     host.callId(wb, 2018, {Value::integer(1), Value::text(L"a"), Value::text(L"b"), Value::text(L"c")});
@@ -150,10 +168,15 @@ TEST_F(WorkbookTest, ErrorsOfHandedOutObjectsReachTheWorkbook) {
 // ---- round trips -------------------------------------------------------------------------------
 
 Value sampleList() {
-    return Value::list(
-        {{L"name", fftCharacter}, {L"count", fftInteger}, {L"price", fftNumber}, {L"ok", fftBoolean}},
-        {{Value::text(L"alpha"), Value::integer(1), Value::number(1.5), Value::boolean(true)},
-         {Value::text(L"\u00e9t\u00e9"), Value::integer(-7), Value::number(2.25), Value::boolean(false)}});
+    return Value::list({{L"name", fftCharacter},
+                        {L"count", fftInteger},
+                        {L"price", fftNumber},
+                        {L"ok", fftBoolean},
+                        {L"day", fftDate, dpDate}},
+                       {{Value::text(L"alpha"), Value::integer(1), Value::number(1.5), Value::boolean(true),
+                         Value::date(2021, 3, 4)},
+                        {Value::text(L"\u00e9t\u00e9"), Value::integer(-7), Value::number(2.25),
+                         Value::boolean(false), Value::dateTime(2022, 12, 31, 23, 59, 58)}});
 }
 
 void fillWorkbook(TestHost& host, const Instance& wb) {
@@ -165,7 +188,7 @@ void expectSampleContent(TestHost& host, const Instance& wb) {
     EXPECT_EQ(host.get(wb, "$sheetCount").asInt(), 2);
     const Value list = host.call(wb, "$extractList", {Value::integer(2)});
     ASSERT_EQ(list.rowCount(), 2);
-    ASSERT_EQ(list.colCount(), 4);
+    ASSERT_EQ(list.colCount(), 5);
     EXPECT_EQ(list.colName(1), L"name");
     EXPECT_EQ(list.colName(4), L"ok");
     EXPECT_EQ(list.cell(1, 1).asText(), L"alpha");
@@ -174,6 +197,11 @@ void expectSampleContent(TestHost& host, const Instance& wb) {
     EXPECT_DOUBLE_EQ(list.cell(1, 3).asNumber(), 1.5);
     EXPECT_TRUE(list.cell(1, 4).asBool());
     EXPECT_FALSE(list.cell(2, 4).asBool());
+    EXPECT_EQ(list.colType(5), fftDate);
+    EXPECT_EQ(list.cell(1, 5).subtype(), dpDate);
+    EXPECT_EQ(list.cell(1, 5).asDate().day, 4);
+    EXPECT_EQ(list.cell(2, 5).subtype(), dpDateTime);
+    EXPECT_EQ(list.cell(2, 5).asDate().sec, 58);
 }
 
 struct FormatCase {
@@ -182,16 +210,25 @@ struct FormatCase {
     const char* reader;  // independent reader: prints sheet names and cell A2
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 const char* const kOpenpyxl =
     "import sys, openpyxl\n"
     "wb = openpyxl.load_workbook(sys.argv[1])\n"
-    "print(','.join(wb.sheetnames)); print(wb.worksheets[0]['A2'].value)\n";
+    "ws = wb.worksheets[0]\n"
+    "print(','.join(wb.sheetnames)); print(ws['A2'].value, ws['A1'].font.b)\n"
+    "print(ws['E2'].is_date, ws['E2'].value, ws['E3'].value)\n";
 const char* const kXlrd =
     "import sys, xlrd\n"
-    "wb = xlrd.open_workbook(sys.argv[1])\n"
-    "print(','.join(wb.sheet_names())); print(wb.sheet_by_index(0).cell_value(1, 0))\n";
+    "wb = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+    "sh = wb.sheet_by_index(0)\n"
+    "print(','.join(wb.sheet_names())); print(sh.cell_value(1, 0), "
+    "bool(wb.font_list[wb.xf_list[sh.cell_xf_index(0, 0)].font_index].bold))\n"
+    "import datetime\n"
+    "d = lambda r: datetime.datetime(*xlrd.xldate_as_tuple(sh.cell_value(r, 4), wb.datemode))\n"
+    "print(sh.cell_type(1, 4) == xlrd.XL_CELL_DATE, d(1), d(2))\n";
 
 class WorkbookRoundTrip : public WorkbookTest, public ::testing::WithParamInterface<FormatCase> {};
 
@@ -204,7 +241,8 @@ TEST_P(WorkbookRoundTrip, SavedFileLoadsWithTheSameSheetsAndValues) {
     if (!saved.asBool() && codecMissing(wb)) GTEST_SKIP() << "codec not there yet";
     ASSERT_TRUE(saved.asBool()) << host.get(wb, "$errorMessage").asUtf8();
 
-    EXPECT_EQ(runPython(c.reader, path), "Sheet1,Second\nalpha\n");
+    EXPECT_EQ(runPython(c.reader, path),
+              "Sheet1,Second\nalpha True\nTrue 2021-03-04 00:00:00 2022-12-31 23:59:58\n");
 
     Instance other = workbook(c.bookType);
     const Value loaded = host.call(other, "$load", {Value::text(wide(path))});

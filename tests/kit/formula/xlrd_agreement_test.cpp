@@ -1,6 +1,7 @@
 // xlrd, an independent BIFF8 reader, renders the compiler's tokens as the
 // formula that was written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -48,7 +49,10 @@ const Case kCases[] = {
 // Compiles every text and has xlrd render the tokens, one line per formula.
 std::vector<std::string> renderWithXlrd(const std::vector<std::wstring>& texts) {
     FakeBook book;
-    std::string input = ::testing::TempDir() + "formula_xlrd_input.txt";
+    // Unique per process: ctest runs the tests of this file side by side.
+    static int calls = 0;
+    std::string input = ::testing::TempDir() + "formula_xlrd_input_" + std::to_string(getpid()) + "_" +
+                        std::to_string(++calls) + ".txt";
     {
         std::ofstream out(input);
         for (const std::wstring& text : texts) {

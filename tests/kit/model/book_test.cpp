@@ -54,6 +54,10 @@ TEST_P(BothBooks, SheetNamesAreValidated) {
         {L"quoted'", false},
         {L"it's", true},
         {L"DATA", false},  // same as "Data" ignoring case
+        {L"Ärger", true},
+        {L"äRGER", false},
+        {L"Данные", true},
+        {L"ДАННЫЕ", false},
     };
     for (const Case& c : cases) {
         int before = book->sheetCount();
@@ -298,6 +302,10 @@ TEST(KitBooks, CopyOfASheetFromAnotherBookCarriesFormatsAndContent) {
     from->writeComment(0, 0, L"note", L"me");
     from->setLandscape(true);
     from->setNamedRange(L"Local", 0, 1, 0, 1);
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0,    0,   0,   10,  0,    0,    0,    20,   0, 0, 0, 0,  0,   0,   0,   0};
+    source->addPicture2(reinterpret_cast<const char*>(png), sizeof png);  // id 0, not placed
+    from->setPicture(7, 1, source->addPicture2(reinterpret_cast<const char*>(png), sizeof png));
 
     libxl::Sheet* copy = target->addSheet(L"Copy", from);
     ASSERT_NE(copy, nullptr) << target->errorMessage();
@@ -319,10 +327,58 @@ TEST(KitBooks, CopyOfASheetFromAnotherBookCarriesFormatsAndContent) {
     EXPECT_STREQ(copy->readComment(0, 0), L"note");
     EXPECT_TRUE(copy->landscape());
     EXPECT_EQ(copy->namedRangeSize(), 1);
+    // The placed picture is copied into the target book and placed there.
+    ASSERT_EQ(target->pictureSize(), 1);
+    int row = -1;
+    EXPECT_EQ(copy->getPicture(0, &row), 0);
+    EXPECT_EQ(row, 7);
     // The source is untouched and independent.
     from->writeNum(1, 1, 7);
     EXPECT_EQ(copy->readNum(1, 1), 0.25);
     EXPECT_EQ(source->sheetCount(), 1);
+}
+
+TEST(KitBooks, CopyIntoASmallerBookMustFit) {
+    BookPtr xlsx = makeBook(true);
+    BookPtr xls = makeBook(false);
+    libxl::Sheet* big = xlsx->addSheet(L"Big");
+    big->writeNum(70000, 0, 1);
+    EXPECT_EQ(xls->addSheet(L"Copy", big), nullptr);
+    EXPECT_NE(std::string(xls->errorMessage()).find("beyond"), std::string::npos);
+    EXPECT_EQ(xls->sheetCount(), 0);
+    big->clear(0, 1048575, 0, 16383);
+    big->setCol(300, 300, 5);
+    EXPECT_EQ(xls->addSheet(L"Copy", big), nullptr);
+    big->setCol(300, 300, -1);
+    big->writeNum(65535, 255, 2);
+    libxl::Sheet* copy = xls->addSheet(L"Copy", big);
+    ASSERT_NE(copy, nullptr) << xls->errorMessage();
+    EXPECT_EQ(copy->readNum(65535, 255), 2);
+    // A GIF cannot live in an xls book, so a sheet showing one is not copied.
+    const char gif[] = "GIF89a\x10\x00\x10\x00\x00\x00\x00";
+    int id = xlsx->addPicture2(gif, sizeof gif);
+    ASSERT_EQ(id, 0);
+    big->setPicture(0, 0, id);
+    EXPECT_EQ(xls->addSheet(L"Copy2", big), nullptr);
+    EXPECT_EQ(xls->sheetCount(), 1);
+    EXPECT_EQ(xls->pictureSize(), 0);
+}
+
+TEST(KitBooks, PicturesPlacedTwiceAreCopiedOnce) {
+    BookPtr source = makeBook(true);
+    BookPtr target = makeBook(true);
+    const char gif[] = "GIF89a\x10\x00\x10\x00\x00\x00\x00";
+    libxl::Sheet* sheet = source->addSheet(L"S");
+    int id = source->addPicture2(gif, sizeof gif);
+    sheet->setPicture(0, 0, id);
+    sheet->setPicture(5, 5, id, 2.0);
+    libxl::Sheet* copy = target->addSheet(L"S", sheet);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(target->pictureSize(), 1);
+    EXPECT_EQ(copy->pictureSize(), 2);
+    int width = 0;
+    EXPECT_EQ(copy->getPicture(1, nullptr, nullptr, nullptr, nullptr, &width), 0);
+    EXPECT_EQ(width, 32);
 }
 
 TEST(KitBooks, CopyOfADeletedSheetIsRefused) {

@@ -66,6 +66,14 @@ TEST_P(Lifetime, LoadInfoDiscardsEverything) {
     expectDiscarded(*book, stale);
 }
 
+TEST_P(Lifetime, LoadKeepsTheColourModeButNotTheDateSystem) {
+    book->setRgbMode(true);
+    book->setDate1904(true);
+    book->loadInfo(L"/nonexistent/book.xlsx");
+    EXPECT_TRUE(book->rgbMode());
+    EXPECT_FALSE(book->isDate1904());
+}
+
 TEST_P(Lifetime, LoadRawDiscardsEverything) {
     Stale stale = fillBook(*book);
     const char junk[] = "PK\x03\x04 not really";

@@ -84,7 +84,8 @@ TEST_P(PrintAndNames, NameValidation) {
         {L"C", false},        {L"R2", false},    {L"RC", false},
         {L"1abc", false},     {L"a b", false},   {L"a-b", false},
         {L"", false},         {L"ab\\c", false}, {L"Tax2024", false} /* column TAX */,
-        {L"Taxes2024", true},
+        {L"Taxes2024", true}, {L"Größe", true},  {L"Ñandú", true},
+        {L"Сумма", true},     {L"合計", true},   {L"a\u00A0b", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sheet->setNamedRange(c.name, 0, 0, 0, 0), c.accepted)

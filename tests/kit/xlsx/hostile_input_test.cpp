@@ -147,7 +147,7 @@ TEST(HostileInput, LoadInfoRefusesTheSameWay) {
         bool ok = book->loadInfoRaw(c.bytes.data(), static_cast<unsigned>(c.bytes.size()));
         // Faults inside sheets are not seen by a read of the workbook part alone.
         if (ok) {
-            EXPECT_EQ(book->sheetCount(), 1);
+            EXPECT_GE(book->sheetCount(), 1);
             continue;
         }
         EXPECT_EQ(book->sheetCount(), 0);

@@ -53,6 +53,7 @@ void formulas(libxl::Book& b) {
     s->writeFormulaStr(4, 0, L"\" x \"", L" x ");
     s->writeFormulaBool(5, 0, L"A1>1", true);
     s->writeFormulaNum(6, 0, L"IF(A1<3,\"<\",\">\")", 0);
+    s->writeFormulaStr(7, 0, L"\"_x0041_\"&\"\"", L"_x0041_");
 }
 
 void formats(libxl::Book& b) {
@@ -193,7 +194,7 @@ void print(libxl::Book& b) {
     s->setMarginTop(1.2);
     s->setMarginBottom(0.9);
     s->setHeader(L"&LLeft &CPage &P of &N", 0.4);
-    s->setFooter(L"&R&D \u00e9 & <x>", 0.35);
+    s->setFooter(L"&R&D \u00e9 & <x> _x0041_", 0.35);
     libxl::Sheet* t = b.addSheet(L"O'Brien");
     t->setPrintRepeatRows(2, 4);
     t->setPrintArea(1, 1, 1, 1);
@@ -230,6 +231,7 @@ void comments(libxl::Book& b) {
     s->writeComment(4, 3, L"second\nline  ", L"Bob", 300, 150);
     s->writeComment(9, 0, L"third by Ann \U0001F600 & <tags>", L"Ann", 100, 60);
     s->writeComment(2, 2, L"no author");
+    s->writeComment(3, 3, L"_x0041_ literal", L"_x0042_");
     b.addSheet(L"More notes")->writeComment(1, 1, L"other sheet", L"Cy");
 }
 
@@ -321,6 +323,33 @@ TEST(RoundTrip, BookWithoutSheetsIsRefusedWithAReason) {
     unsigned size = 0;
     EXPECT_FALSE(book->saveRaw(&data, &size));
     EXPECT_NE(std::string(book->errorMessage()).find("at least one sheet"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoundTrip, RgbColoursAreWrittenAsRgbAndReadAsTheNearestPaletteColour) {
+    BookPtr book = newBook();
+    book->setRgbMode(true);
+    libxl::Font* font = book->addFont();
+    font->setColor(book->colorPack(0x12, 0x34, 0x56));
+    libxl::Format* f = book->addFormat();
+    f->setFont(font);
+    f->setFillPattern(libxl::FILLPATTERN_SOLID);
+    f->setPatternForegroundColor(book->colorPack(250, 5, 0));
+    book->addSheet(L"S")->writeNum(0, 0, 1, f);
+    std::string bytes = save(*book);
+    std::string styles = zipPart(bytes, "xl/styles.xml");
+    EXPECT_NE(styles.find("<color rgb=\"FF123456\"/>"), std::string::npos) << styles;
+    EXPECT_NE(styles.find("<fgColor rgb=\"FFFA0500\"/>"), std::string::npos) << styles;
+    std::string error;
+    BookPtr again = load(bytes, &error);
+    ASSERT_TRUE(again) << error;
+    libxl::Format* read = again->getSheet(0)->cellFormat(0, 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->patternForegroundColor(), libxl::COLOR_RED);
+    EXPECT_EQ(read->font()->color(), libxl::COLOR_DARKTEAL);  // 123456 is nearest 003366
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "Script.h"
+
+namespace demo {
+
+std::wstring wide(const std::string& utf8) {
+    std::wstring out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        ++i;
+        for (int k = 0; k < extra && i < utf8.size(); ++k, ++i) {
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+        }
+        out.push_back(static_cast<wchar_t>(cp));
+    }
+    return out;
+}
+
+std::string utf8(const std::wstring& text) {
+    std::string out;
+    for (wchar_t w : text) {
+        auto cp = static_cast<char32_t>(w);
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+Script::Script(zxltest::TestHost& host, std::ostream& report) : mHost(host), mReport(report) {}
+
+Instance Script::newWorkbook(int bookType) {
+    Instance wb = mHost.create("Workbook");
+    if (!wb || mHost.lastConstructAnswer() != 1) throw ScriptFailure("the component made no workbook");
+    // The script's "$error" method: it runs inside the failing call.
+    mHost.setErrorHook(wb, [this](const zxltest::ErrorCall& e) {
+        mReport << "$error: code " << e.code << " (" << utf8(e.message) << ")\n"
+                << "  method: " << (e.method.empty() ? "(none)" : utf8(e.method)) << "\n"
+                << "  detail: " << (e.detail.empty() ? "(none)" : utf8(e.detail)) << "\n";
+    });
+    mWorkbook = wb;
+    call(wb, "$initialize", {Value::integer(bookType)});
+    return wb;
+}
+
+void Script::checkReports(const std::string& what, std::size_t before) {
+    const std::vector<zxltest::ErrorCall>& errors = mHost.errors();
+    if (errors.size() == before) return;
+    const zxltest::ErrorCall& e = errors.back();
+    // An object handed out unbound reports to its own instance, which has no
+    // script method: print its report here.
+    if (e.target != mWorkbook) {
+        mReport << "$error (" << what << "): code " << e.code << " (" << utf8(e.message) << "), "
+                << utf8(e.detail) << "\n";
+    }
+    throw ScriptFailure(what + " failed");
+}
+
+Value Script::call(const Instance& inst, const std::string& method, std::vector<Value> params) {
+    std::size_t before = mHost.errors().size();
+    Value result = mHost.call(inst, method, std::move(params));
+    checkReports(method, before);
+    return result;
+}
+
+Instance Script::object(const Instance& inst, const std::string& method, std::vector<Value> params) {
+    Instance child = mHost.instanceOf(call(inst, method, std::move(params)));
+    if (!child) throw ScriptFailure(method + " handed out no object");
+    return child;
+}
+
+void Script::require(const Instance& inst, const std::string& method, std::vector<Value> params) {
+    if (call(inst, method, std::move(params)).asBool()) return;
+    std::string reason = mWorkbook ? get(mWorkbook, "$errorMessage").asUtf8() : std::string();
+    throw ScriptFailure(method + " answered false" + (reason.empty() ? "" : ": " + reason));
+}
+
+Value Script::get(const Instance& inst, const std::string& property) {
+    return mHost.get(inst, property);
+}
+
+Instance Script::getObject(const Instance& inst, const std::string& property) {
+    Instance child = mHost.instanceOf(get(inst, property));
+    if (!child) throw ScriptFailure(property + " gave no object");
+    return child;
+}
+
+void Script::set(const Instance& inst, const std::string& property, const Value& value) {
+    if (mHost.set(inst, property, value) != 1) throw ScriptFailure("assignment of " + property + " refused");
+}
+
+Value Script::constant(const std::string& name) {
+    qlong value = 0;
+    if (!mHost.constantValue(wide(name), value)) throw ScriptFailure("no constant " + name);
+    return Value::constant(wide(name));
+}
+
+}  // namespace demo

@@ -9,8 +9,8 @@ namespace {
 
 Value salesList() {
     std::vector<zxltest::Column> cols = {
-        {L"date", fftDate, dpDate},   {L"region", fftCharacter},   {L"product", fftCharacter},
-        {L"units", fftInteger},       {L"unitPrice", fftNumber},   {L"discount", fftNumber},
+        {L"date", fftDate, dpDate}, {L"region", fftCharacter}, {L"product", fftCharacter},
+        {L"units", fftInteger},     {L"unitPrice", fftNumber}, {L"discount", fftNumber},
         {L"revenue", fftNumber},
     };
     std::vector<std::vector<Value>> rows;

@@ -47,8 +47,8 @@ void writeTotals(Script& s, const Instance& sheet, const ReportFormats& f) {
 
 void placePicture(Script& s, const Instance& wb, const Instance& sheet) {
     std::vector<std::uint8_t> png = gradientPng(32, 32);
-    Value id = s.call(wb, "$addPictureRaw",
-                      {Value::binary(png), Value::number(static_cast<double>(png.size()))});
+    Value id =
+        s.call(wb, "$addPictureRaw", {Value::binary(png), Value::number(static_cast<double>(png.size()))});
     s.call(cellAt(s, sheet, kPictureRow, kPictureCol), "$setPicture", {id, Value::number(1.0)});
 }
 

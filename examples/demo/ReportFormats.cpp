@@ -5,7 +5,8 @@ namespace demo {
 namespace {
 
 // A new format of the book with the given property values.
-Instance newFormat(Script& s, const Instance& wb, std::initializer_list<std::pair<const char*, Value>> props) {
+Instance newFormat(Script& s, const Instance& wb,
+                   std::initializer_list<std::pair<const char*, Value>> props) {
     Instance format = s.object(wb, "$addFormat");
     for (const auto& p : props) s.set(format, p.first, p.second);
     return format;
@@ -29,8 +30,9 @@ ReportFormats makeReportFormats(Script& s, const Instance& wb) {
     Value percent = s.constant("kNumFormatPercent0_00");
 
     Instance text = newFormat(s, wb, {{"$alignH", s.constant("kAlignHLeft")}});
-    f.column[0] = newFormat(s, wb, {{"$numFormat", s.constant("kNumFormatDate_d_mmm_yy")},
-                                    {"$alignH", s.constant("kAlignHLeft")}});
+    f.column[0] = newFormat(
+        s, wb,
+        {{"$numFormat", s.constant("kNumFormatDate_d_mmm_yy")}, {"$alignH", s.constant("kAlignHLeft")}});
     f.column[1] = text;
     f.column[2] = text;
     f.column[3] = newFormat(s, wb, {{"$numFormat", thousands}});
@@ -53,8 +55,10 @@ ReportFormats makeReportFormats(Script& s, const Instance& wb) {
     f.bold = newFormat(s, wb, {{"$formatFont", bold}});
     f.totalLabel = newFormat(s, wb, {{"$formatFont", bold}, {"$borderTop", thin}});
     f.totalUnits = newFormat(s, wb, {{"$formatFont", bold}, {"$borderTop", thin}, {"$numFormat", thousands}});
-    f.totalDiscount = newFormat(s, wb, {{"$formatFont", bold}, {"$borderTop", thin}, {"$numFormat", percent}});
-    f.totalRevenue = newFormat(s, wb, {{"$formatFont", bold}, {"$borderTop", thin}, {"$numFormat", currency}});
+    f.totalDiscount =
+        newFormat(s, wb, {{"$formatFont", bold}, {"$borderTop", thin}, {"$numFormat", percent}});
+    f.totalRevenue =
+        newFormat(s, wb, {{"$formatFont", bold}, {"$borderTop", thin}, {"$numFormat", currency}});
     return f;
 }
 

@@ -21,7 +21,8 @@ void setUpPages(Script& s, const Instance& sheet) {
               {Value::integer(kFirstDataRow), Value::integer(kLastDataRow), Value::boolean(false)});
 
     s.call(sheet, "$setPrintArea",
-           {Value::integer(kTitleRow), Value::integer(kTotalRow), Value::integer(1), Value::integer(kColumnCount)});
+           {Value::integer(kTitleRow), Value::integer(kTotalRow), Value::integer(1),
+            Value::integer(kColumnCount)});
     s.call(sheet, "$setPrintRepeatRows", {Value::integer(kHeaderRow), Value::integer(kHeaderRow)});
     s.set(sheet, "$landscape", Value::boolean(true));
     s.set(sheet, "$paper", s.constant("kPaperA4"));

@@ -34,7 +34,8 @@ bool parseConstantText(const std::string& text, std::string& name, long& value) 
     std::size_t colon = text.find(':', 1);
     if (colon == std::string::npos || colon == 1) return false;
     std::size_t end = text.find(':', colon + 1);
-    std::string digits = text.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+    std::string digits =
+        text.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
     if (digits.empty()) return false;
     char* stop = nullptr;
     value = std::strtol(digits.c_str(), &stop, 10);

@@ -31,8 +31,10 @@ std::string anchor(const std::string& heading) {
     std::string out;
     for (char ch : heading) {
         unsigned char c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || ch == '_' || ch == '-') out += static_cast<char>(std::tolower(c));
-        else if (ch == ' ') out += '-';
+        if (std::isalnum(c) || ch == '_' || ch == '-')
+            out += static_cast<char>(std::tolower(c));
+        else if (ch == ' ')
+            out += '-';
     }
     return out;
 }
@@ -91,8 +93,10 @@ void writeMethods(std::ostream& out, const std::vector<zxltest::MethodInfo>& met
 void writeClass(std::ostream& out, const Catalogue& c, const ClassEntry& e) {
     out << "\n## " << utf8(e.info.name) << "\n\nClass id " << e.info.id << ", group " << utf8(e.info.group)
         << ".\n\n### Methods\n\n";
-    if (e.methods.empty()) out << "None.\n";
-    else writeMethods(out, e.methods);
+    if (e.methods.empty())
+        out << "None.\n";
+    else
+        writeMethods(out, e.methods);
     out << "\n### Properties\n\n";
     if (e.properties.empty()) {
         out << "None.\n";
@@ -128,7 +132,8 @@ void writeConstants(std::ostream& out, const Catalogue& c) {
     }
     for (const ConstantGroup& g : c.groups) {
         out << "\n### " << groupHeading(g) << "\n\n| Name | Value |\n|---|---|\n";
-        for (const Constant& k : g.constants) out << "| " << code(c.prefix + k.name) << " | " << k.value << " |\n";
+        for (const Constant& k : g.constants)
+            out << "| " << code(c.prefix + k.name) << " | " << k.value << " |\n";
     }
 }
 

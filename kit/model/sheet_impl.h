@@ -270,9 +270,7 @@ public:
     libxl::SheetState hidden() const override;
     bool setHidden(libxl::SheetState state = libxl::SHEETSTATE_HIDDEN) override;
 
-    // For the book: the name without validation (load fills it).
     const std::wstring& nameText() const { return name_; }
-    void rename(std::wstring name) { name_ = std::move(name); }
 
 private:
     friend class BookImpl;

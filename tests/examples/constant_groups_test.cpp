@@ -1,6 +1,8 @@
 // The reference generator's reading of constant texts and its grouping.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "Catalogue.h"
 #include "ConstantGroups.h"
 #include "Markdown.h"
@@ -22,8 +24,8 @@ TEST(ConstantTextTest, ReadsNameAndValue) {
         {"~ColorRed:3:extra", true, "ColorRed", 3},
         {"~Negative:-2", true, "Negative", -2},
         {"PaperA4:10", false, "", 0},  // no tilde
-        {"~PaperA4", false, "", 0},     // no value
-        {"~:4", false, "", 0},          // no name
+        {"~PaperA4", false, "", 0},    // no value
+        {"~:4", false, "", 0},         // no name
         {"~Name:", false, "", 0},
         {"~Name:12a", false, "", 0},
         {"", false, "", 0},
@@ -60,7 +62,8 @@ TEST(ConstantGroupsTest, SplitsOnGapsAndOnValuesStartingOver) {
 
 TEST(ConstantGroupsTest, NameEndsAtAWordBoundary) {
     // "Border" and "BorderS..." share "BorderS", which ends inside a word.
-    auto groups = groupConstants({{1, "~BorderStyleNone:1"}, {2, "~BorderSlant:2"}, {3, "~BorderStyleThin:3"}});
+    auto groups =
+        groupConstants({{1, "~BorderStyleNone:1"}, {2, "~BorderSlant:2"}, {3, "~BorderStyleThin:3"}});
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].name, "Border");
     // Nothing shared at all: the group is named after its first resource.

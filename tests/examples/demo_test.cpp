@@ -53,9 +53,9 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 // "key=value" lines of a reader's dump.
 std::map<std::string, std::string> dumpOf(const std::string& script, const std::string& file) {
-    CommandRun run = runCommand(std::string(ZXL_PYTHON) + " " + quoted(std::string(ZXL_SOURCE_DIR) +
-                                                                "/tests/examples/" + script) +
-                         " " + quoted(file));
+    CommandRun run =
+        runCommand(std::string(ZXL_PYTHON) + " " +
+                   quoted(std::string(ZXL_SOURCE_DIR) + "/tests/examples/" + script) + " " + quoted(file));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::map<std::string, std::string> facts;
     std::stringstream in(run.output);
@@ -113,15 +113,17 @@ CommandRun DemoTest::sRun;
 TEST_F(DemoTest, RunsToTheEndAndSummarisesBothFiles) {
     ASSERT_EQ(sRun.exitCode, 0) << sRun.output;
     // The listing of what the bundle offers, and one summary line per file.
-    for (const char* text : {"Workbook (1002", "Worksheet (1003", "$populateFromList", "$libXLVersion: 3.8.8.0",
-                             "kPaperA4 = 10", "sales_report.xlsx", "sales_report.xls ", "Sales, Summary"}) {
+    for (const char* text :
+         {"Workbook (1002", "Worksheet (1003", "$populateFromList", "$libXLVersion: 3.8.8.0", "kPaperA4 = 10",
+          "sales_report.xlsx", "sales_report.xls ", "Sales, Summary"}) {
         EXPECT_NE(sRun.output.find(text), std::string::npos) << text << "\n" << sRun.output;
     }
     EXPECT_TRUE(fs::is_regular_file(file("xlsx")));
     EXPECT_TRUE(fs::is_regular_file(file("xls")));
 }
 
-// ---- the kit ------------------------------------------------------------------------------------------------
+// ---- the kit
+// ------------------------------------------------------------------------------------------------
 
 struct BookRelease {
     void operator()(libxl::IBookT<wchar_t>* book) const { book->release(); }
@@ -150,7 +152,8 @@ TEST_P(DemoKitTest, KitReadsTheReport) {
     EXPECT_EQ(textOf(book->getSheetName(1)), wide(kSummarySheet));
 
     libxl::ISheetT<wchar_t>* sh = book->getSheet(0);
-    const int title = kTitleRow - 1, header = kHeaderRow - 1, first = kFirstDataRow - 1, total = kTotalRow - 1;
+    const int title = kTitleRow - 1, header = kHeaderRow - 1, first = kFirstDataRow - 1,
+              total = kTotalRow - 1;
     EXPECT_EQ(textOf(sh->readStr(title, 0)), wide(kTitle));
     int r1 = -1, r2 = -1, c1 = -1, c2 = -1;
     ASSERT_TRUE(sh->getMerge(title, 3, &r1, &r2, &c1, &c2));
@@ -159,7 +162,8 @@ TEST_P(DemoKitTest, KitReadsTheReport) {
     ASSERT_NE(titleFormat, nullptr);
     EXPECT_TRUE(titleFormat->font()->bold());
     EXPECT_EQ(titleFormat->font()->size(), 16);
-    EXPECT_EQ(textOf(sh->readComment(title, 0)), L"Sample data: 1,000 sales of the first quarter, made up by the demo.");
+    EXPECT_EQ(textOf(sh->readComment(title, 0)),
+              L"Sample data: 1,000 sales of the first quarter, made up by the demo.");
     EXPECT_EQ(sh->pictureSize(), 1);
     int picRow = -1, picCol = -1;
     EXPECT_GE(sh->getPicture(0, &picRow, &picCol), 0);
@@ -183,7 +187,8 @@ TEST_P(DemoKitTest, KitReadsTheReport) {
     EXPECT_EQ(textOf(book->customNumFormat(revenueFormat->numFormat())), wide(kCurrency));
 
     EXPECT_EQ(textOf(sh->readStr(total, 0)), L"Total");
-    const std::pair<int, const char*> formulas[] = {{3, kUnitsTotal}, {5, kDiscountAverage}, {6, kRevenueTotal}};
+    const std::pair<int, const char*> formulas[] = {
+        {3, kUnitsTotal}, {5, kDiscountAverage}, {6, kRevenueTotal}};
     for (const auto& f : formulas) {
         ASSERT_TRUE(sh->isFormula(total, f.first)) << f.second;
         std::wstring text = textOf(sh->readFormula(total, f.first));
@@ -221,7 +226,8 @@ TEST_P(DemoKitTest, KitReadsTheReport) {
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, DemoKitTest, ::testing::Values("xlsx", "xls"));
 
-// ---- the independent readers -------------------------------------------------------------------------------
+// ---- the independent readers
+// -------------------------------------------------------------------------------
 
 TEST_F(DemoTest, OpenpyxlReadsTheXlsxReport) {
     ASSERT_EQ(sRun.exitCode, 0) << sRun.output;
@@ -246,8 +252,8 @@ TEST_F(DemoTest, OpenpyxlReadsTheXlsxReport) {
     expectSaleRow(x["row4"], 0);
     expectSaleRow(x["row1003"], kSaleCount - 1);
     EXPECT_EQ(x["row4_formats"], kRowFormats);
-    EXPECT_EQ(x["totals"], std::string("Total|None|None|=") + kUnitsTotal + "|None|=" + kDiscountAverage + "|=" +
-                               kRevenueTotal);
+    EXPECT_EQ(x["totals"], std::string("Total|None|None|=") + kUnitsTotal + "|None|=" + kDiscountAverage +
+                               "|=" + kRevenueTotal);
     EXPECT_EQ(x["outline_row4"], "1");
     EXPECT_EQ(x["width_A"], "12.0");
     EXPECT_NEAR(std::stod(x["summary_B2"]), revenueOfRegion(0), 1e-6);

@@ -5,7 +5,9 @@
 
 namespace libxl {
 
-enum Color {
+// Fixed underlying type: in RGB mode a colour holds a packed RGB value
+// outside the listed indexes.
+enum Color : int {
     COLOR_BLACK = 8, COLOR_WHITE, COLOR_RED, COLOR_BRIGHTGREEN, COLOR_BLUE, COLOR_YELLOW, COLOR_PINK,
     COLOR_TURQUOISE, COLOR_DARKRED, COLOR_GREEN, COLOR_DARKBLUE, COLOR_DARKYELLOW, COLOR_VIOLET,
     COLOR_TEAL, COLOR_GRAY25, COLOR_GRAY50, COLOR_PERIWINKLE_CF, COLOR_PLUM_CF, COLOR_IVORY_CF,
@@ -100,6 +102,6 @@ enum SheetState { SHEETSTATE_VISIBLE, SHEETSTATE_HIDDEN, SHEETSTATE_VERYHIDDEN }
 enum Scope { SCOPE_UNDEFINED = -2, SCOPE_WORKBOOK = -1 };
 
 // Sheet-protection options; -1 (PROT_DEFAULT) keeps the format's usual set.
-enum EnhancedProtection { PROT_DEFAULT = -1, PROT_ALL = 0 };
+enum EnhancedProtection : int { PROT_DEFAULT = -1, PROT_ALL = 0 };  // or a mask of option bits
 
 }  // namespace libxl

@@ -76,13 +76,15 @@ struct ReadTotals {
 };
 
 // Visits every cell of every sheet the way a caller walks a grid: the used
-// range, cell by cell, reading each value by its type.
+// range, cell by cell, reading each value by its type. The bounds are taken
+// once per sheet: the model computes the used range by a walk over all rows.
 inline ReadTotals readAll(libxl::Book& book) {
     ReadTotals t;
     for (int i = 0; i < book.sheetCount(); ++i) {
         libxl::Sheet* sheet = book.getSheet(i);
-        for (int r = sheet->firstRow(); r < sheet->lastRow(); ++r) {
-            for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c) {
+        const int rowEnd = sheet->lastRow(), colBegin = sheet->firstCol(), colEnd = sheet->lastCol();
+        for (int r = sheet->firstRow(); r < rowEnd; ++r) {
+            for (int c = colBegin; c < colEnd; ++c) {
                 switch (sheet->cellType(r, c)) {
                     case libxl::CELLTYPE_NUMBER:
                         t.numbers += sheet->readNum(r, c);

@@ -51,6 +51,7 @@ Instance Script::newWorkbook(int bookType) {
                 << "  method: " << (e.method.empty() ? "(none)" : utf8(e.method)) << "\n"
                 << "  detail: " << (e.detail.empty() ? "(none)" : utf8(e.detail)) << "\n";
     });
+    mWithErrorMethod.insert(wb.ptr);
     mWorkbook = wb;
     call(wb, "$initialize", {Value::integer(bookType)});
     return wb;
@@ -62,7 +63,7 @@ void Script::checkReports(const std::string& what, std::size_t before) {
     const zxltest::ErrorCall& e = errors.back();
     // An object handed out unbound reports to its own instance, which has no
     // script method: print its report here.
-    if (e.target != mWorkbook) {
+    if (mWithErrorMethod.count(e.target.ptr) == 0) {
         mReport << "$error (" << what << "): code " << e.code << " (" << utf8(e.message) << "), "
                 << utf8(e.detail) << "\n";
     }
@@ -86,6 +87,12 @@ void Script::require(const Instance& inst, const std::string& method, std::vecto
     if (call(inst, method, std::move(params)).asBool()) return;
     std::string reason = mWorkbook ? get(mWorkbook, "$errorMessage").asUtf8() : std::string();
     throw ScriptFailure(method + " answered false" + (reason.empty() ? "" : ": " + reason));
+}
+
+void Script::release(const Instance& inst) {
+    mHost.destroy(inst);
+    mWithErrorMethod.erase(inst.ptr);
+    if (inst == mWorkbook) mWorkbook = Instance{};
 }
 
 Value Script::get(const Instance& inst, const std::string& property) {

@@ -4,6 +4,7 @@
 // method that answers false, ends the script with a ScriptFailure.
 #pragma once
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,14 +50,15 @@ public:
     // A constant by its name as scripts write it; unknown names fail.
     Value constant(const std::string& name);
 
-    void release(const Instance& inst) { mHost.destroy(inst); }
+    void release(const Instance& inst);
 
 private:
     void checkReports(const std::string& what, std::size_t before);
 
     zxltest::TestHost& mHost;
     std::ostream& mReport;
-    Instance mWorkbook;  // the workbook whose "$errorMessage" explains a false answer
+    Instance mWorkbook;                   // the workbook whose "$errorMessage" explains a false answer
+    std::set<objinst*> mWithErrorMethod;  // instances whose "$error" prints the report
 };
 
 }  // namespace demo

@@ -30,6 +30,20 @@ TEST_F(ScriptFailureTest, ReportedFailurePrintsTheErrorReportAndStops) {
     }
 }
 
+TEST_F(ScriptFailureTest, FailureOfAnUnboundObjectIsPrintedToo) {
+    // A cell without a format hands out an unbound format object, which
+    // reports to its own instance: no script method prints that report.
+    Instance wb = script.newWorkbook(10);
+    Instance sheet = script.object(wb, "$addSheet", {Value::text(L"Data")});
+    Instance cell = script.object(sheet, "$cell", {Value::integer(1), Value::integer(1)});
+    Instance format = script.getObject(cell, "$cellFormat");
+    EXPECT_THROW(script.call(format, "$setBorder", {Value::integer(2)}), ScriptFailure);
+    EXPECT_NE(
+        report.str().find("code -2 (Method failed.), Internal Error.  Object dependencies are not setup."),
+        std::string::npos)
+        << report.str();
+}
+
 TEST_F(ScriptFailureTest, FalseAnswerStopsWithTheKitsReason) {
     Instance wb = script.newWorkbook(10);
     try {

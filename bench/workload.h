@@ -5,7 +5,7 @@
 //   mixed:   rows x 10 columns on one sheet "Data" (xls: two sheets "Data1" and
 //            "Data2" of rows/2 each, row numbers restarting at 0): columns 1-5
 //            numbers, 6-9 short strings drawn from 1,000 distinct texts, 10 a
-//            date serial shown with number format 14 (m/d/yyyy).
+//            date serial shown with built-in number format 14 (short date).
 //   strings: rows x 10 columns on one sheet "Strings", every cell a distinct
 //            string.
 #pragma once
@@ -37,9 +37,18 @@ inline std::vector<std::wstring> texts() {
     return out;
 }
 
-// "distinct <n>" with n = row * 10 + col, formatted into buf without allocating.
+// "distinct <n>" with n = row * 10 + col, formatted into buf without
+// allocating and without swprintf, which alone cost a tenth of the build.
 inline const wchar_t* distinctText(int row, int col, wchar_t (&buf)[32]) {
-    std::swprintf(buf, 32, L"distinct %d", row * kCols + col);
+    static const wchar_t kPrefix[] = L"distinct ";
+    wchar_t digits[12];
+    int count = 0;
+    for (unsigned n = static_cast<unsigned>(row) * kCols + col; count == 0 || n > 0; n /= 10)
+        digits[count++] = static_cast<wchar_t>(L'0' + n % 10);
+    int at = 0;
+    for (const wchar_t* p = kPrefix; *p; ++p) buf[at++] = *p;
+    while (count > 0) buf[at++] = digits[--count];
+    buf[at] = 0;
     return buf;
 }
 

@@ -33,7 +33,9 @@ public:
     bool checkDependencies() const;
 
     BookHandle getBook() const { return book; }
-    libxl::IFontT<wchar_t>* getFont() const { return font; }
+    // None when unbound, and when the font has left its book (its content
+    // discarded): other objects then treat this one as unbound.
+    libxl::IFontT<wchar_t>* getFont() const { return checkDependencies() ? font : nullptr; }
     void setBook(BookHandle bookHandle) { book = bookHandle; }
     void setFont(libxl::IFontT<wchar_t>* kitFont) { font = kitFont; }
 

@@ -36,7 +36,9 @@ public:
     bool checkDependencies() const;
 
     BookHandle getBook() const { return book; }
-    libxl::IFormatT<wchar_t>* getFormat() const { return format; }
+    // None when unbound, and when the format has left its book (its content
+    // discarded): other objects then treat this one as unbound.
+    libxl::IFormatT<wchar_t>* getFormat() const { return checkDependencies() ? format : nullptr; }
     void setBook(BookHandle bookHandle) { book = bookHandle; }
     void setFormat(libxl::IFormatT<wchar_t>* kitFormat) { format = kitFormat; }
 

@@ -20,8 +20,15 @@ static inline char (*workload_texts(void))[16] {
     return texts;
 }
 
+/* "distinct <row * 10 + col>", formatted by hand as ../workload.h does. */
 static inline const char* workload_distinct(int row, int col, char buf[32]) {
-    snprintf(buf, 32, "distinct %d", row * COLS + col);
+    static const char prefix[] = "distinct ";
+    char digits[12];
+    int count = 0, at = 0;
+    for (unsigned n = (unsigned)row * COLS + col; count == 0 || n > 0; n /= 10) digits[count++] = (char)('0' + n % 10);
+    for (const char* p = prefix; *p; ++p) buf[at++] = *p;
+    while (count > 0) buf[at++] = digits[--count];
+    buf[at] = 0;
     return buf;
 }
 

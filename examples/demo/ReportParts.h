@@ -1,5 +1,6 @@
 // The steps of the sales report, one file each.
 #pragma once
+#include "SalesData.h"
 #include "Script.h"
 
 namespace demo {
@@ -7,7 +8,7 @@ namespace demo {
 // Format objects, one per column of the data, plus the title's and the
 // total row's.
 struct ReportFormats {
-    Instance column[7];
+    Instance column[salesdemo::kColumnCount];
     Instance title;
     Instance bold;
     Instance totalLabel;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Catalogue.h"
+#include "Listing.h"
 #include "ReadBack.h"
 #include "SalesReport.h"
 #include "Script.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     try {
         fs::create_directories(folder);
         zxltest::TestHost host(bundle && *bundle ? bundle : ZXL_BUNDLE_PATH);
-        demo::printCatalogue(host, std::cout);
+        demo::printListing(host, std::cout);
 
         demo::Script script(host, std::cerr);
         std::vector<Outcome> outcomes;

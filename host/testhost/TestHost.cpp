@@ -10,6 +10,7 @@
 struct objinst {
     qlong classId = 0;
     bool alive = true;
+    bool inErrorHook = false;
     zxltest::TestHost::ErrorHook errorHook;
 };
 
@@ -73,9 +74,19 @@ qlong serviceDoMethod(objinst* inst, const strxxx& name, EXTfldval* params, qsho
     call.target = Instance{inst, inst->classId};
     gHost->self->recordError(call);
     // The hook runs as the script's "$error" would: it may send messages and
-    // destroy instances. Copied first: the hook may replace itself.
+    // destroy instances. Copied first: the hook may replace itself. A hook
+    // that fails again on its own instance is recorded but not re-entered,
+    // so a test cannot recurse without end.
     TestHost::ErrorHook hook = inst->errorHook;
-    if (hook) hook(call);
+    if (!hook || inst->inErrorHook) return 1;
+    inst->inErrorHook = true;
+    try {
+        hook(call);
+    } catch (...) {
+        inst->inErrorHook = false;
+        throw;
+    }
+    inst->inErrorHook = false;
     return 1;
 }
 

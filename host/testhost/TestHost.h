@@ -196,7 +196,9 @@ public:
     const std::vector<ErrorCall>& errors() const { return mErrors; }
     void clearErrors() { mErrors.clear(); }
     // A script "$error" method for one instance; it runs inside the failing
-    // call and may send further messages or destroy instances.
+    // call and may send further messages or destroy instances. While it runs,
+    // further failures reported to the same instance are recorded but do not
+    // run it again.
     using ErrorHook = std::function<void(const ErrorCall&)>;
     void setErrorHook(const Instance& inst, ErrorHook hook);
 

@@ -287,9 +287,14 @@ void applyFont(libxl::Font* f, const RawFont& raw, const ColorMap& colors) {
     f->setItalic(raw.italic);
     f->setStrikeOut(raw.strikeOut);
     f->setBold(raw.bold);
-    f->setColor(libxl::Color(colors[size_t(raw.color) & 0xFFFF]));
+    // Font colours above the automatic index do not exist; they read as automatic.
+    int color = raw.color <= libxl::COLOR_AUTO ? colors[size_t(raw.color)] : libxl::COLOR_AUTO;
+    f->setColor(libxl::Color(std::min<int>(color, libxl::COLOR_AUTO)));
     f->setScript(libxl::Script(raw.script <= 2 ? raw.script : 0));
-    f->setUnderline(libxl::Underline(raw.underline));
+    bool knownUnderline = raw.underline <= libxl::UNDERLINE_DOUBLE ||
+                          raw.underline == libxl::UNDERLINE_SINGLEACC ||
+                          raw.underline == libxl::UNDERLINE_DOUBLEACC;
+    f->setUnderline(knownUnderline ? libxl::Underline(raw.underline) : libxl::UNDERLINE_NONE);
     if (!raw.name.empty()) f->setName(raw.name.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GradientPng.h"
 #include "SalesData.h"
 #include "libxl.h"
 
@@ -169,6 +171,13 @@ TEST_P(DemoKitTest, KitReadsTheReport) {
     EXPECT_GE(sh->getPicture(0, &picRow, &picCol), 0);
     EXPECT_EQ(picRow, kPictureRow - 1);
     EXPECT_EQ(picCol, kPictureCol - 1);
+    ASSERT_EQ(book->pictureSize(), 1);
+    const char* picture = nullptr;
+    unsigned pictureBytes = 0;
+    EXPECT_EQ(book->getPicture(0, &picture, &pictureBytes), libxl::PICTURETYPE_PNG);
+    std::vector<std::uint8_t> drawn = demo::gradientPng(32, 32);
+    ASSERT_EQ(pictureBytes, drawn.size());
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), reinterpret_cast<const std::uint8_t*>(picture)));
 
     for (int c = 0; c < kColumnCount; ++c) EXPECT_EQ(textOf(sh->readStr(header, c)), wide(kHeaders[c]));
     for (int i : {0, 1, kSaleCount - 1}) {
@@ -248,6 +257,7 @@ TEST_F(DemoTest, OpenpyxlReadsTheXlsxReport) {
     EXPECT_EQ(x["title_size"], "16.0");
     EXPECT_EQ(x["title_comment_author"], "zxl_demo");
     EXPECT_EQ(x["images"], "1");
+    EXPECT_EQ(x["media"], "png 32x32");  // the picture the demo drew, intact
     EXPECT_EQ(x["header"], "Date|Region|Product|Units|Unit price|Discount|Revenue");
     expectSaleRow(x["row4"], 0);
     expectSaleRow(x["row1003"], kSaleCount - 1);

@@ -1,7 +1,32 @@
 """Prints what openpyxl reads from the demo's xlsx report, one "key=value" a line."""
+import struct
 import sys
+import zipfile
+import zlib
 
 import openpyxl
+
+
+def png_facts(data):
+    """'png WxH' when data is a PNG whose pixel data inflates to the size its header says."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return "not a png"
+    pos, idat, width, height, depth, colour = 8, b"", 0, 0, 0, 0
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        (crc,) = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+        if zlib.crc32(kind + body) != crc:
+            return "bad crc in " + kind.decode()
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = {0: 1, 2: 3, 6: 4}.get(colour, 0)
+    if depth != 8 or len(zlib.decompress(idat)) != height * (1 + width * channels):
+        return "bad pixel data"
+    return f"png {width}x{height}"
 
 
 def cell_text(value):
@@ -45,6 +70,9 @@ def main(path):
     out["summary_B2"] = cell_text(summary["B2"].value)
     out["summary_B6"] = summary["B6"].value
     out["summary_B8"] = summary["B8"].value
+    with zipfile.ZipFile(path) as package:
+        media = sorted(n for n in package.namelist() if n.startswith("xl/media/"))
+        out["media"] = ",".join(png_facts(package.read(n)) for n in media)
     for key, value in out.items():
         print(f"{key}={value}")
 

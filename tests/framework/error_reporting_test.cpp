@@ -53,6 +53,19 @@ TEST_F(HostTest, HandedOutObjectsReportToTheWorkbook) {
     EXPECT_EQ(L"$cell", e.method);
 }
 
+TEST_F(HostTest, CellsOfAHandedOutSheetReportToTheWorkbookToo) {
+    Instance wb = host.create(1002);
+    Instance ws = sheetOf(wb);
+    ASSERT_TRUE(ws);
+    Instance cell = host.instanceOf(host.call(ws, "$cell", {Value::integer(2), Value::text(L"B")}));
+    ASSERT_TRUE(cell);
+    host.call(cell, "$writeFormula");
+    ASSERT_EQ(1u, host.errors().size());
+    EXPECT_EQ(wb, host.errors()[0].target);
+    EXPECT_LT(host.errors()[0].code, -1);
+    EXPECT_EQ(L"$writeFormula", host.errors()[0].method);
+}
+
 TEST_F(HostTest, ErrorMethodMaySendMessagesOfItsOwn) {
     Instance outer = unboundWorksheet();
     Instance inner = unboundWorksheet();
@@ -70,6 +83,20 @@ TEST_F(HostTest, ErrorMethodMaySendMessagesOfItsOwn) {
     EXPECT_EQ(inner, host.errors()[1].target);
     EXPECT_EQ((std::vector<qlong64>{0, 1, 1}), nestedAnswers);
     EXPECT_EQ(1, host.get(wb, "$sheetCount").asInt());
+}
+
+TEST_F(HostTest, ErrorMethodFailingAgainOnItsInstanceIsNotReentered) {
+    Instance ws = unboundWorksheet();
+    int runs = 0;
+    host.setErrorHook(ws, [&](const ErrorCall&) {
+        ++runs;
+        host.callId(ws, 3000);
+    });
+    host.callId(ws, 3000);
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(2u, host.errors().size());
+    host.callId(ws, 3000);
+    EXPECT_EQ(2, runs);
 }
 
 TEST_F(HostTest, ErrorMethodMayDestroyTheFailingInstance) {

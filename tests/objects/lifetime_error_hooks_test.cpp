@@ -129,6 +129,7 @@ TEST_F(LifetimeHooks, HookEndsTheSheetOfTheFailingObject) {
         const Instance c = cellOf(sheet, 1, 1);
         const std::string how = ending;
         host.setErrorHook(book, [&](const ErrorCall&) {
+            host.setErrorHook(book, nullptr);  // the failing $getTOC reports here too
             if (how == "$delSheet") host.call(book, "$delSheet", {Value::integer(1)});
             if (how == "$getTOC") host.call(book, "$getTOC", {Value::text(L"/nonexistent/zxl.xls")});
             if (how == "$populateFromList")

@@ -87,10 +87,11 @@ TEST_F(LifetimeTest, EndedObjectsGivenAsParametersChangeNothing) {
     host.clearErrors();
 
     // $addSheet copies nothing from it: the new sheet is empty.
+    const qlong emptyLastRow = host.get(addSheet(book, L"Empty"), "$lastRow").asInt();
     const Instance added = host.instanceOf(host.call(book, "$addSheet", {Value::text(L"New"), Value::object(gone)}));
     ASSERT_TRUE(added);
     EXPECT_TRUE(host.errors().empty());
-    EXPECT_EQ(host.get(added, "$lastRow").asInt(), 0);
+    EXPECT_EQ(host.get(added, "$lastRow").asInt(), emptyLastRow);
 
     // A copy of an ended worksheet or cell is just as ended.
     const Instance wsCopy = host.create(kWorksheetClass);

@@ -1,9 +1,11 @@
-// The base object's reporting alone: which codes reach "$error", with which
-// texts, and to which instance. Compiled here against the host side's copy
-// of the library, with a recording host in place of a script.
+// The base object alone: which codes reach "$error", with which texts and to
+// which instance; and the lookups from instances and values to objects of a
+// class. Compiled here against the host side's copy of the library, with a
+// recording host in place of a script.
 #include <gtest/gtest.h>
 
 #include "framework/NVObjBase.cpp"
+#include "framework/ObjectLookup.h"
 
 // The factory is not part of this test: dup makes nothing.
 NVObjBase* createObject(qlong, objinst*, ZuvanTools::tThreadData*) {
@@ -141,6 +143,83 @@ TEST_F(ErrorMethodTest, BaseOperationsAnswerTheirDefaults) {
     EXPECT_EQ("", object.NVObjBase::translateObjectError(-2));
     EXPECT_EQ(nullptr, object.dup(1002, instance(3), &td));
     EXPECT_TRUE(gReports.empty());
+}
+
+// ---- object lookup ------------------------------------------------------------------------------
+
+class OtherClass : public NVObjBase {
+public:
+    using NVObjBase::NVObjBase;
+};
+
+qlong64 keyOf(objinst* inst) {
+    return inst == instance(7) ? 0 : reinterpret_cast<qlong64>(inst);
+}
+
+class ObjectLookupTest : public ::testing::Test {
+protected:
+    ECOhostServices services{};
+    HINSTANCEstruct owner;
+    EXTCompInfo eci;
+    ZuvanTools::tThreadData td{&eci};
+    Recorded wanted{instance(1)};
+    OtherClass other{instance(2)};
+
+    void SetUp() override {
+        services.instanceKey = keyOf;
+        ECObindServices(&services);
+        eci.mOwner = &owner;
+        ECOinsertNVObject(&owner, keyOf(instance(1)), &wanted);
+        ECOinsertNVObject(&owner, keyOf(instance(2)), &other);
+    }
+    void TearDown() override {
+        ECOremoveNVObject(&owner, keyOf(instance(1)));
+        ECOremoveNVObject(&owner, keyOf(instance(2)));
+        ECObindServices(nullptr);
+    }
+};
+
+TEST_F(ObjectLookupTest, InstancesLeadToObjectsOfTheAskedClassOnly) {
+    using ZuvanTools::getObjForInstance;
+    EXPECT_EQ(&wanted, getObjForInstance<Recorded>(&td, instance(1)));
+    EXPECT_EQ(nullptr, getObjForInstance<Recorded>(&td, instance(2)));  // another class
+    EXPECT_EQ(&other, getObjForInstance<OtherClass>(&td, instance(2)));
+    EXPECT_EQ(nullptr, getObjForInstance<Recorded>(&td, nullptr));
+    EXPECT_EQ(nullptr, getObjForInstance<Recorded>(&td, instance(3)));  // nothing registered
+    EXPECT_EQ(nullptr, getObjForInstance<Recorded>(&td, instance(7)));  // no key
+    HINSTANCEstruct stranger;
+    eci.mOwner = &stranger;
+    EXPECT_EQ(nullptr, getObjForInstance<Recorded>(&td, instance(1)));  // another owner
+}
+
+TEST_F(ObjectLookupTest, ValuesLeadToObjectsOnlyAsObjectsOrReferences) {
+    using ZuvanTools::getObjForEXTfldval;
+    EXTfldval v;
+    EXPECT_EQ(nullptr, getObjForEXTfldval<Recorded>(&td, v));
+    v.setChar(U"x");
+    EXPECT_EQ(nullptr, getObjForEXTfldval<Recorded>(&td, v));
+    v.setLong(reinterpret_cast<qlong64>(instance(1)) & 0x7fffffff);
+    EXPECT_EQ(nullptr, getObjForEXTfldval<Recorded>(&td, v));
+    v.setObjInst(instance(1));
+    EXPECT_EQ(&wanted, getObjForEXTfldval<Recorded>(&td, v));
+    v.setObjRef(instance(1));
+    EXPECT_EQ(&wanted, getObjForEXTfldval<Recorded>(&td, v));
+    v.setObjInst(instance(2));
+    EXPECT_EQ(nullptr, getObjForEXTfldval<Recorded>(&td, v));
+}
+
+TEST_F(ObjectLookupTest, ObjectsBecomeValuesAndBack) {
+    using ZuvanTools::getEXTFldValForObj;
+    EXTfldval v;
+    getEXTFldValForObj<Recorded>(v, &wanted, 1);
+    EXPECT_EQ(fftObjref, v.getType());
+    EXPECT_EQ(&wanted, ZuvanTools::getObjForEXTfldval<Recorded>(&td, v));
+    getEXTFldValForObj<Recorded>(v, &wanted, 0);
+    EXPECT_EQ(fftObject, v.getType());
+    EXPECT_EQ(instance(1), v.getObjInst());
+    v.setLong(4);
+    getEXTFldValForObj<Recorded>(v, nullptr, 1);
+    EXPECT_EQ(fftInteger, v.getType());
 }
 
 }  // namespace

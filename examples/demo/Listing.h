@@ -6,6 +6,6 @@
 
 namespace demo {
 
-void printCatalogue(zxltest::TestHost& host, std::ostream& out);
+void printListing(zxltest::TestHost& host, std::ostream& out);
 
 }  // namespace demo

@@ -1,4 +1,4 @@
-#include "Catalogue.h"
+#include "Listing.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace {
 // Names after a label, wrapped below it.
 void printNames(std::ostream& out, const std::string& label, const std::vector<std::wstring>& names) {
     const std::size_t kWidth = 100;
-    std::string indent(8, ' ');
+    std::string indent(4, ' ');
     std::string line = indent + label + ":";
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::string word = " " + utf8(names[i]) + (i + 1 < names.size() ? "," : "");
@@ -27,7 +27,7 @@ void printNames(std::ostream& out, const std::string& label, const std::vector<s
 
 }  // namespace
 
-void printCatalogue(zxltest::TestHost& host, std::ostream& out) {
+void printListing(zxltest::TestHost& host, std::ostream& out) {
     out << "Component: " << utf8(host.componentInfo()) << "\n";
     for (const zxltest::MethodInfo& m : host.staticMethods()) {
         out << "Static method " << utf8(m.name) << ": " << host.callStatic(utf8(m.name)).asUtf8() << "\n";

@@ -73,6 +73,7 @@ if cc -O2 -o "$peers/peer_freexl" "$here/peers/freexl_read.c" -lfreexl 2>/dev/nu
   have_freexl=1
 fi
 python=/usr/bin/python3
+export PYTHONDONTWRITEBYTECODE=1  # keep the source tree clean
 py_has() { [ -x "$python" ] && "$python" -c "import $1" 2>/dev/null; }
 node_modules="$build/peers/node/node_modules"
 have_sheetjs=0

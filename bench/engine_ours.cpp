@@ -26,7 +26,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 long peakKb() {
     struct rusage usage {};
@@ -61,7 +63,8 @@ bool parseTask(const char* text, Task& task) {
     task.workload.assign(text, dash);
     task.step = dash + 1;
     static const char* const kWorkloads[] = {"xlsx", "xls", "strings"};
-    static const char* const kSteps[] = {"build", "save-mem", "save-file", "load", "load-read-all", "load-info"};
+    static const char* const kSteps[] = {"build", "save-mem",      "save-file",
+                                         "load",  "load-read-all", "load-info"};
     bool workloadKnown = false, stepKnown = false;
     for (const char* w : kWorkloads) workloadKnown |= task.workload == w;
     for (const char* s : kSteps) stepKnown |= task.step == s;

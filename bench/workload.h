@@ -26,9 +26,15 @@ constexpr int kXlsSheets = 2;
 constexpr double kFirstDay = 43831;  // 2020-01-01 in the 1900 date system
 
 // Row is the row over the whole workload, also on the second xls sheet.
-inline double number(int row, int col) { return row * 10.25 + col; }
-inline int textIndex(int row, int col) { return (row * 4 + col) % kDistinctTexts; }
-inline double dateSerial(int row) { return kFirstDay + row % 3650; }
+inline double number(int row, int col) {
+    return row * 10.25 + col;
+}
+inline int textIndex(int row, int col) {
+    return (row * 4 + col) % kDistinctTexts;
+}
+inline double dateSerial(int row) {
+    return kFirstDay + row % 3650;
+}
 
 inline std::vector<std::wstring> texts() {
     std::vector<std::wstring> out;
@@ -58,7 +64,8 @@ inline void fillMixed(libxl::Book& book, int rows, int sheets) {
     const std::vector<std::wstring> words = texts();
     const int perSheet = rows / sheets;
     for (int s = 0; s < sheets; ++s) {
-        libxl::Sheet* sheet = book.addSheet(sheets == 1 ? L"Data" : (L"Data" + std::to_wstring(s + 1)).c_str());
+        libxl::Sheet* sheet =
+            book.addSheet(sheets == 1 ? L"Data" : (L"Data" + std::to_wstring(s + 1)).c_str());
         for (int local = 0; local < perSheet; ++local) {
             const int row = s * perSheet + local;
             for (int c = 0; c < kNumberCols; ++c) sheet->writeNum(local, c, number(row, c));

@@ -25,6 +25,7 @@ for f in $corpus/xls/*; do { printf '\000'; cat "$f"; } > $corpus/info/b_$(basen
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}
 limits=(-rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=20)
 extra=()
 [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && extra=(-fork=2 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)

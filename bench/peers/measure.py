@@ -122,27 +122,31 @@ def main():
     parser.add_argument("--runner", required=True, help="the run_one program")
     options = parser.parse_args()
 
-    order, tables = [], {}
+    # The plan comes grouped by task: print each table as soon as its task is done.
+    current, rows = None, []
     for line in sys.stdin:
         if not line.strip() or line.startswith("#"):
             continue
         task, engine, flags, command = line.rstrip("\n").split("\t", 3)
+        if task != current:
+            flush(current, rows)
+            current, rows = task, []
         flags = [] if flags == "-" else flags.split(",")
         skip = next((f[5:] for f in flags if f.startswith("skip:")), None)
         entry = {"command": shlex.split(command), "flags": flags,
                  "checks_cells": task.endswith(("write", "read"))}
-        if task not in tables:
-            order.append(task)
-            tables[task] = []
         print("running %s / %s" % (task, engine), file=sys.stderr, flush=True)
-        result = {"skip": skip} if skip else measure(options.runner, entry, options.runs, options.budget, options.cells)
-        tables[task].append((engine, result))
-    for task in order:
-        if task == "steps":
-            print_steps(tables[task])
-        else:
-            print_table(task, tables[task])
+        result = {"skip": skip} if skip else measure(options.runner, entry, options.runs, options.budget,
+                                                     options.cells)
+        rows.append((engine, result))
+    flush(current, rows)
 
+
+def flush(task, rows):
+    if task == "steps":
+        print_steps(rows)
+    elif task is not None:
+        print_table(task, rows)
 
 if __name__ == "__main__":
     main()

@@ -9,14 +9,21 @@
 enum { ROWS = 100000, COLS = 10, NUMBER_COLS = 5, DATE_COL = 9, DISTINCT_TEXTS = 1000, XLS_SHEETS = 2 };
 static const double FIRST_DAY = 43831; /* 2020-01-01 */
 
-static inline double workload_number(int row, int col) { return row * 10.25 + col; }
-static inline int workload_text_index(int row, int col) { return (row * 4 + col) % DISTINCT_TEXTS; }
-static inline double workload_date(int row) { return FIRST_DAY + row % 3650; }
+static inline double workload_number(int row, int col) {
+    return row * 10.25 + col;
+}
+static inline int workload_text_index(int row, int col) {
+    return (row * 4 + col) % DISTINCT_TEXTS;
+}
+static inline double workload_date(int row) {
+    return FIRST_DAY + row % 3650;
+}
 
 /* texts[i] = "text <i * 7919 % 100000>" */
 static inline char (*workload_texts(void))[16] {
     static char texts[DISTINCT_TEXTS][16];
-    for (int i = 0; i < DISTINCT_TEXTS; ++i) snprintf(texts[i], sizeof texts[i], "text %d", i * 7919 % 100000);
+    for (int i = 0; i < DISTINCT_TEXTS; ++i)
+        snprintf(texts[i], sizeof texts[i], "text %d", i * 7919 % 100000);
     return texts;
 }
 
@@ -25,7 +32,8 @@ static inline const char* workload_distinct(int row, int col, char buf[32]) {
     static const char prefix[] = "distinct ";
     char digits[12];
     int count = 0, at = 0;
-    for (unsigned n = (unsigned)row * COLS + col; count == 0 || n > 0; n /= 10) digits[count++] = (char)('0' + n % 10);
+    for (unsigned n = (unsigned)row * COLS + col; count == 0 || n > 0; n /= 10)
+        digits[count++] = (char)('0' + n % 10);
     for (const char* p = prefix; *p; ++p) buf[at++] = *p;
     while (count > 0) buf[at++] = digits[--count];
     buf[at] = 0;

@@ -25,14 +25,16 @@ int main(int argc, char** argv) {
         lxw_worksheet* sheet = workbook_add_worksheet(book, "Strings");
         char buf[32];
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < COLS; ++c, ++cells) worksheet_write_string(sheet, r, c, workload_distinct(r, c, buf), NULL);
+            for (int c = 0; c < COLS; ++c, ++cells)
+                worksheet_write_string(sheet, r, c, workload_distinct(r, c, buf), NULL);
     } else {
         lxw_format* date = workbook_add_format(book);
         format_set_num_format_index(date, 14);
         char(*texts)[16] = workload_texts();
         lxw_worksheet* sheet = workbook_add_worksheet(book, "Data");
         for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < NUMBER_COLS; ++c) worksheet_write_number(sheet, r, c, workload_number(r, c), NULL);
+            for (int c = 0; c < NUMBER_COLS; ++c)
+                worksheet_write_number(sheet, r, c, workload_number(r, c), NULL);
             for (int c = NUMBER_COLS; c < DATE_COL; ++c)
                 worksheet_write_string(sheet, r, c, texts[workload_text_index(r, c)], NULL);
             worksheet_write_number(sheet, r, DATE_COL, workload_date(r), date);

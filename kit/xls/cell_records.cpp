@@ -40,7 +40,8 @@ public:
 
 private:
     bool collectRow(int row);
-    bool addFormula(int row, int col, CellItem& item, libxl::Format*& fmt);
+    bool addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored);
+    bool collectValue(int row, int col, CellItem& item, libxl::Format*& fmt);
     void emitRowRecord(int row, bool hasCells);
     void emitCells(int row);
     void flushBlock();
@@ -97,56 +98,54 @@ bool SheetCellWriter::collectRow(int row) {
     for (int col = sheet_->nextCol(row, -1); col >= 0 && col < kMaxCols; col = sheet_->nextCol(row, col)) {
         CellItem item{CellItem::Blank, uint16_t(col), 0, 0, 0};
         libxl::Format* fmt = nullptr;
-        if (sheet_->isFormula(row, col)) {
-            if (!addFormula(row, col, item, fmt)) return false;
-        } else {
-            switch (sheet_->cellType(row, col)) {
-                case libxl::CELLTYPE_NUMBER:
-                    item.num = sheet_->readNum(row, col, &fmt);
-                    item.kind = encodeRk(item.num, item.u) ? CellItem::Rk : CellItem::Number;
-                    break;
-                case libxl::CELLTYPE_STRING: {
-                    const wchar_t* t = sheet_->readStr(row, col, &fmt);
-                    item.kind = CellItem::Sst;
-                    item.u = s_.sst.add(t);
-                    break;
-                }
-                case libxl::CELLTYPE_BOOLEAN:
-                    item.kind = CellItem::Bool;
-                    item.u = sheet_->readBool(row, col, &fmt) ? 1 : 0;
-                    break;
-                case libxl::CELLTYPE_ERROR:
-                    item.kind = CellItem::Error;
-                    item.u = unsigned(sheet_->readError(row, col)) & 0xFF;
-                    fmt = sheet_->cellFormat(row, col);
-                    break;
-                case libxl::CELLTYPE_BLANK:
-                    item.kind = CellItem::Blank;
-                    sheet_->readBlank(row, col, &fmt);
-                    break;
-                default:
-                    continue;
-            }
-        }
+        bool stored = false;
+        if (sheet_->isFormula(row, col) && !addFormula(row, col, item, fmt, stored)) return false;
+        if (!stored && !collectValue(row, col, item, fmt)) continue;
         item.xf = xf(fmt);
         items_.push_back(item);
     }
     return true;
 }
 
+// The cell's value (for a formula cell its cached result); false for an empty cell.
+bool SheetCellWriter::collectValue(int row, int col, CellItem& item, libxl::Format*& fmt) {
+    libxl::Format** out = fmt ? nullptr : &fmt;
+    switch (sheet_->cellType(row, col)) {
+        case libxl::CELLTYPE_NUMBER:
+            item.num = sheet_->readNum(row, col, out);
+            item.kind = encodeRk(item.num, item.u) ? CellItem::Rk : CellItem::Number;
+            return true;
+        case libxl::CELLTYPE_STRING:
+            item.kind = CellItem::Sst;
+            item.u = s_.sst.add(sheet_->readStr(row, col, out));
+            return true;
+        case libxl::CELLTYPE_BOOLEAN:
+            item.kind = CellItem::Bool;
+            item.u = sheet_->readBool(row, col, out) ? 1 : 0;
+            return true;
+        case libxl::CELLTYPE_ERROR:
+            item.kind = CellItem::Error;
+            item.u = unsigned(sheet_->readError(row, col)) & 0xFF;
+            if (out) fmt = sheet_->cellFormat(row, col);
+            return true;
+        case libxl::CELLTYPE_BLANK:
+            item.kind = CellItem::Blank;
+            if (out) sheet_->readBlank(row, col, out);
+            return true;
+        default:
+            return sheet_->isFormula(row, col);  // a formula without a result keeps its cell
+    }
+}
+
 // Compiles the formula and stores its FORMULA (and STRING) records in formulaBuf_.
-bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format*& fmt) {
+bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored) {
     const wchar_t* text = sheet_->readFormula(row, col, &fmt);
     std::wstring formulaText = text ? text : L"";
     formula::CompileResult compiled;
     std::string why;
-    if (!formula::compile(formulaText, s_.ctx, formula::Kind::Cell, index_, compiled, why)) {
-        std::string shown;
-        for (wchar_t c : formulaText) shown += c < 128 ? char(c) : '?';
-        s_.error = "cannot store the formula of " + cellName(sheet_, row, col) + " (" + shown +
-                   ") in an xls file: " + why;
-        return false;
-    }
+    // A formula the format cannot hold (its sheet deleted, longer than the
+    // format allows) keeps its last result as a plain value; a save never fails for it.
+    if (!formula::compile(formulaText, s_.ctx, formula::Kind::Cell, index_, compiled, why)) return true;
     uint8_t value[8] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
     bool hasString = false, calc = compiled.isVolatile;
     switch (sheet_->cellType(row, col)) {
@@ -180,6 +179,7 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
             break;
     }
     item.kind = CellItem::Formula;
+    stored = true;
     item.u = uint32_t(formulaBuf_.size());
     RecordWriter fw(formulaBuf_);
     fw.begin(kFormula, 22 + compiled.rgce.size() + compiled.extra.size());

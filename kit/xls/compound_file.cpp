@@ -11,6 +11,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "compound_chains.h"
+
 namespace kit::xls {
 namespace {
 
@@ -71,6 +73,7 @@ bool readCompoundStream(const uint8_t* data, size_t size, const std::vector<cons
         error = "not a compound file";
         return false;
     }
+    if (!checkStreamChains(data, size, names, error)) return false;
     initGsf();
     InsideGsf inside;
     GRef<GsfInput> input(gsf_input_memory_new(data, gsf_off_t(size), FALSE));

@@ -3,9 +3,12 @@
 // its comments and drawings, and last the defined names (which refer to sheets).
 #include "package_reader.h"
 
+#include <cwctype>
 #include <map>
 #include <new>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "comments_reader.h"
 #include "defined_names_reader.h"
@@ -112,6 +115,31 @@ private:
     std::set<std::string> sheetParts_;
 };
 
+// A damaged file may repeat sheet names. They get the suffixes the book would
+// give them (" (2)", " (3)"...), found here in one pass with a counter per
+// name, so that thousands of repeats cost linear time, not a search each.
+void makeNamesUnique(std::vector<std::wstring>& names) {
+    auto folded = [](const std::wstring& name) {
+        std::wstring out = name;
+        for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(c));
+        return out;
+    };
+    std::unordered_set<std::wstring> taken;
+    std::unordered_map<std::wstring, int> nextSuffix;
+    for (std::wstring& name : names) {
+        std::wstring base = name, key = folded(base);
+        if (taken.insert(key).second) continue;
+        int& n = nextSuffix.emplace(key, 2).first->second;
+        for (;; ++n) {
+            std::wstring candidate = base + L" (" + std::to_wstring(n) + L")";
+            if (taken.insert(folded(candidate)).second) {
+                name = candidate;
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool readPackage(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
@@ -149,6 +177,7 @@ bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std
             const PartRelationship* r = findById(rels, entry.relId);
             if (r && relationshipIs(r->type, "worksheet")) names.push_back(entry.name);
         }
+        makeNamesUnique(names);
         return true;
     } catch (const std::bad_alloc&) {
         error = "out of memory while reading the workbook";

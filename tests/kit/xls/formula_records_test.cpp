@@ -1,6 +1,6 @@
 // Formula cells as other programs write them: shared formulas (SHRFMLA with
 // PtgExp), array formulas (ARRAY), cached strings in STRING records; and a
-// formula the xls format cannot hold refuses the save.
+// formula the xls format cannot hold keeps its value.
 #include "record_fixture.h"
 #include "xls_fixture.h"
 
@@ -126,18 +126,22 @@ TEST(FormulaRecords, UndefinedNameGetsANameWithoutDefinition) {
     EXPECT_EQ(0, loaded->getSheet(0)->namedRangeSize());
 }
 
-TEST(FormulaRecords, FormulaTheFormatCannotHoldRefusesTheSave) {
+TEST(FormulaRecords, FormulaTheFormatCannotHoldKeepsItsValue) {
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"S");
     libxl::Sheet* other = book->addSheet(L"Gone");
     ASSERT_TRUE(other);
-    ASSERT_TRUE(s->writeFormula(0, 0, L"Gone!A1+1")) << book->errorMessage();
+    ASSERT_TRUE(s->writeFormulaNum(0, 0, L"Gone!A1+1", 5)) << book->errorMessage();
+    ASSERT_TRUE(s->writeFormula(0, 1, L"Gone!B1")) << book->errorMessage();
     ASSERT_TRUE(book->delSheet(1));
-    const char* data = nullptr;
-    unsigned size = 0;
-    EXPECT_FALSE(book->saveRaw(&data, &size));
-    std::string message = book->errorMessage();
-    EXPECT_NE(std::string::npos, message.find("S!A1")) << message;
+    std::vector<char> bytes = saveToMemory(*book);
+    ASSERT_FALSE(bytes.empty());
+    BookPtr loaded = loadFromMemory(bytes);
+    libxl::Sheet* t = loaded->getSheet(0);
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->isFormula(0, 0));
+    EXPECT_EQ(5, t->readNum(0, 0));
+    EXPECT_EQ(libxl::CELLTYPE_BLANK, t->cellType(0, 1));
 }
 
 }  // namespace

@@ -191,8 +191,33 @@ TEST(BadInput, SectorChainLoopFailsCleanly) {
     }
     BookPtr book = newBook();
     EXPECT_FALSE(book->loadRaw(bad.data(), unsigned(bad.size())));
-    EXPECT_NE(std::string::npos, std::string(book->errorMessage()).find("compound file"))
+    EXPECT_NE(std::string::npos, std::string(book->errorMessage()).find("sector chain loop"))
         << book->errorMessage();
+    EXPECT_EQ(0, book->sheetCount());
+}
+
+TEST(BadInput, MiniStreamChainLoopFailsCleanly) {
+    // A workbook stream small enough for the mini stream, its mini FAT made to loop.
+    Bytes cells;
+    Bytes num;
+    put16(num, 0);
+    put16(num, 0);
+    put16(num, 15);
+    putDouble(num, 7);
+    record(cells, 0x0203, num);
+    std::vector<char> file = wrap(workbookWith({}, cells));
+    ASSERT_GT(file.size(), 1024u);
+    uint32_t miniFat;
+    std::memcpy(&miniFat, file.data() + 0x3C, 4);
+    ASSERT_LT(miniFat, 0xFFFFFFF0u);
+    size_t at = 512 + size_t(miniFat) * 512;
+    ASSERT_LE(at + 512, file.size());
+    BookPtr good = newBook();
+    ASSERT_TRUE(good->loadRaw(file.data(), unsigned(file.size()))) << good->errorMessage();
+    for (size_t i = 0; i < 512; i += 4) std::memset(file.data() + at + i, 0, 4);
+    BookPtr book = newBook();
+    EXPECT_FALSE(book->loadRaw(file.data(), unsigned(file.size())));
+    EXPECT_STREQ("sector chain loop", book->errorMessage());
     EXPECT_EQ(0, book->sheetCount());
 }
 

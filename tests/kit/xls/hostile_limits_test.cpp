@@ -34,8 +34,8 @@ size_t fatEntry(const std::vector<char>& file, uint32_t sector) {
     return sectorAt(get32(file, 0x4C)) + 4 * size_t(sector);
 }
 
-// A workbook stream big enough to live in ordinary sectors, or small enough
-// for the mini stream.
+// A workbook of the given size; the writer keeps even a small workbook
+// stream out of the mini stream.
 std::vector<char> sampleFile(int rows) {
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"Sample");
@@ -74,7 +74,7 @@ void expectEndsCleanly(const std::vector<char>& bytes, bool mustRefuse) {
 
 struct ContainerCase {
     const char* name;
-    bool big;  // stream in ordinary sectors rather than the mini stream
+    bool big;  // a workbook of many sectors rather than a few
     void (*damage)(std::vector<char>& file);
     bool mustRefuse;
 };
@@ -123,21 +123,14 @@ const ContainerCase kContainerCases[] = {
          set32(f, directoryEntry(f, kStreamEntry) + 0x7C, 0);
      },
      true},
+    // Version 3 files ignore the high half of a stream's size.
     {"stream size beyond 4 GB",
      true,
      [](std::vector<char>& f) { set32(f, directoryEntry(f, kStreamEntry) + 0x7C, 0xFFFFFFFF); },
-     true},
+     false},
     {"stream starting past the end",
      true,
      [](std::vector<char>& f) { set32(f, directoryEntry(f, kStreamEntry) + 0x74, 0xFFFFFFF0); },
-     true},
-    {"mini FAT that loops",
-     false,
-     [](std::vector<char>& f) {
-         uint32_t miniFat = get32(f, 0x3C);
-         if (miniFat >= 0xFFFFFFF0) return;
-         for (size_t at = sectorAt(miniFat); at < sectorAt(miniFat + 1); at += 4) set32(f, at, 0);
-     },
      true},
 };
 
@@ -321,7 +314,9 @@ TEST(HostileRecords, ThousandsOfSheetsEndCleanly) {
         const std::vector<char> file = wrap(manySheets(20000, sameName));
         expectEndsCleanly(file, false);
         BookPtr info = newBook();
-        if (!info->loadInfoRaw(file.data(), unsigned(file.size()))) EXPECT_EQ(info->sheetCount(), 0);
+        if (!info->loadInfoRaw(file.data(), unsigned(file.size()))) {
+            EXPECT_EQ(info->sheetCount(), 0);
+        }
         expectUsable(*info);
     }
 }

@@ -137,3 +137,28 @@ TEST(Strict, SheetNamesComeFromTheWorkbookPartAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SheetNames, RepeatedNamesGetSuffixesOnLoadInfo) {
+    Parts parts = minimalPackage("<worksheet xmlns=\"" + kMain + "\"><sheetData/></worksheet>");
+    std::string list;
+    int id = 0;
+    for (const char* name : {"A", "a", "A (2)", "A"})
+        list += std::string("<sheet name=\"") + name + "\" sheetId=\"" + std::to_string(++id) +
+                "\" r:id=\"rId1\"/>";
+    setPart(parts, "xl/workbook.xml",
+            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
+                list + "</sheets></workbook>");
+    std::string bytes = zipOf(parts);
+    BookPtr book = newBook();
+    ASSERT_TRUE(book->loadInfoRaw(bytes.data(), static_cast<unsigned>(bytes.size()))) << book->errorMessage();
+    ASSERT_EQ(book->sheetCount(), 4);
+    EXPECT_STREQ(book->getSheetName(0), L"A");
+    EXPECT_STREQ(book->getSheetName(1), L"a (2)");
+    EXPECT_STREQ(book->getSheetName(2), L"A (2) (2)");
+    EXPECT_STREQ(book->getSheetName(3), L"A (3)");
+}
+
+}  // namespace

@@ -8,6 +8,6 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake pkg-config clang clang-format \
   libboost-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  libzip-dev zipcmp zipmerge ziptool libgsf-1-dev libexpat1-dev libpugixml-dev \
+  libzip-dev zipcmp zipmerge ziptool libgsf-1-dev libexpat1-dev \
   zlib1g-dev libdeflate-dev \
   python3 python3-openpyxl python3-xlrd python3-xlwt >/dev/null

@@ -37,12 +37,13 @@ void BookImpl::release() {
 
 bool BookImpl::fail(const std::string& reason) const {
     error_ = reason;
+    message_ = error_.c_str();
     return false;
 }
 
-bool BookImpl::ok() const {
-    error_ = "ok";
-    return true;
+bool BookImpl::fail(const char* literalReason) const {
+    message_ = literalReason ? literalReason : "unknown error";
+    return false;
 }
 
 void BookImpl::reset() {

@@ -91,13 +91,20 @@ public:
     bool ownsFormat(const libxl::Format* format) const override;
     bool ownsFont(const libxl::Font* font) const override;
     bool isXlsx() const override { return xlsx_; }
-    const char* errorMessage() const override { return error_.c_str(); }
+    const char* errorMessage() const override { return message_; }
     void release() override;
 
     // ---- for sheets, formats and fonts of this book
     const Limits& limits() const { return limits_; }
+    // Refusals record their reason and answer false. A literal reason is kept
+    // by pointer, so that the common refusals and every success (two per
+    // cell written or read) never copy text.
     bool fail(const std::string& reason) const;
-    bool ok() const;
+    bool fail(const char* literalReason) const;
+    bool ok() const {
+        message_ = kOkMessage;
+        return true;
+    }
     StringPool& pool() { return *pool_; }
     const StringPool& pool() const { return *pool_; }
     FormatImpl* formatAt(FormatIndex index) const;
@@ -133,7 +140,9 @@ private:
 
     bool xlsx_;
     Limits limits_;
-    mutable std::string error_ = "ok";
+    static constexpr const char* kOkMessage = "ok";
+    mutable const char* message_ = kOkMessage;  // a literal, or error_'s text
+    mutable std::string error_;
     std::unique_ptr<StringPool> pool_;
     std::vector<std::unique_ptr<SheetImpl>> sheets_;
     std::vector<std::unique_ptr<FormatImpl>> formats_;
@@ -154,5 +163,11 @@ private:
     std::vector<std::unique_ptr<FontImpl>> deadFonts_;
     std::vector<std::unique_ptr<StringPool>> deadPools_;
 };
+
+// Here, not in the sheet's header: it needs the whole book, and sheets call
+// it once per cell written or read.
+inline bool SheetImpl::ok() const {
+    return book_->ok();
+}
 
 }  // namespace kit::model

@@ -43,15 +43,46 @@ void CellStore::freeRow(Row& r) {
 
 void CellStore::releaseEmptyBlock(int row) {
     std::size_t b = static_cast<std::size_t>(row) >> kBlockBits;
-    if (b < blocks_.size() && blocks_[b] && blocks_[b]->usedRows == 0) blocks_[b].reset();
+    if (b < blocks_.size() && blocks_[b] && blocks_[b]->usedRows == 0) {
+        if (cursorRowIndex_ >= 0 && static_cast<std::size_t>(cursorRowIndex_) >> kBlockBits == b) {
+            cursorRowIndex_ = -1;
+            cursorRow_ = nullptr;
+        }
+        blocks_[b].reset();
+    }
+}
+
+const CellStore::Row* CellStore::cursorRow(int row) const {
+    if (row == cursorRowIndex_) return cursorRow_;
+    const Row* r = rowAt(row);
+    if (r) {
+        cursorRowIndex_ = row;
+        cursorRow_ = r;
+        cursorPos_ = 0;
+    }
+    return r;
+}
+
+std::uint32_t CellStore::seek(const Row& r, int col) const {
+    const Cell* cells = r.cells;
+    const std::uint32_t at = cursorPos_;
+    // The cursor's position or the one after it (the end of the row
+    // included): what a walk or a writer filling a row asks for.
+    for (std::uint32_t i = at; i <= r.size && i <= at + 1; ++i) {
+        if (i < r.size && cells[i].col < col) continue;
+        if (i == 0 || cells[i - 1].col < col) return cursorPos_ = i;
+        break;
+    }
+    Cell* begin = r.cells;
+    auto found = static_cast<std::uint32_t>(lowerBound(begin, begin + r.size, col) - begin);
+    return cursorPos_ = found;
 }
 
 const Cell* CellStore::find(int row, int col) const {
-    const Row* r = rowAt(row);
+    const Row* r = cursorRow(row);
     if (!r || r->size == 0) return nullptr;
-    Cell* end = r->cells + r->size;
-    Cell* c = lowerBound(r->cells, end, col);
-    return (c != end && c->col == col) ? c : nullptr;
+    std::uint32_t i = seek(*r, col);
+    return (i < r->size && r->cells[i].col == col) ? &r->cells[i] : nullptr;
 }
 
 Cell* CellStore::find(int row, int col) {
@@ -75,11 +106,23 @@ void CellStore::trimFinishedRow(int nextRow) {
     r->trimmed = true;
 }
 
-Cell& CellStore::put(int row, int col) {
+inline void CellStore::extendUsed(int row, int col) {
+    if (cellCount_ == 0) {
+        used_ = UsedRange{row, row + 1, col, col + 1};
+        return;
+    }
+    used_.firstRow = std::min(used_.firstRow, row);
+    used_.lastRow = std::max(used_.lastRow, row + 1);
+    used_.firstCol = std::min(used_.firstCol, col);
+    used_.lastCol = std::max(used_.lastCol, col + 1);
+}
+
+Cell& CellStore::put(int row, int col, bool* inserted) {
     trimFinishedRow(row);
     Row& r = rowFor(row);
     Cell* end = r.cells + r.size;
     Cell* pos = (r.size > 0 && r.cells[r.size - 1].col < col) ? end : lowerBound(r.cells, end, col);
+    if (inserted) *inserted = pos == end || pos->col != col;
     if (pos != end && pos->col == col) return *pos;
     std::size_t at = static_cast<std::size_t>(pos - r.cells);
     if (r.size == r.capacity) {
@@ -91,6 +134,7 @@ Cell& CellStore::put(int row, int col) {
         r.capacity = static_cast<std::uint16_t>(grown);
     }
     if (r.size == 0) blocks_[static_cast<std::size_t>(row) >> kBlockBits]->usedRows++;
+    if (!usedStale_) extendUsed(row, col);
     std::move_backward(r.cells + at, r.cells + r.size, r.cells + r.size + 1);
     ++r.size;
     ++cellCount_;
@@ -112,15 +156,18 @@ void CellStore::eraseInRow(int row, Row& r, int colFirst, int colLast, const Vis
         ++to;
     }
     if (from == to) return;
+    const int removedFirst = from->col, removedLast = (to - 1)->col;
     std::size_t removed = static_cast<std::size_t>(to - from);
     std::move(to, end, from);
     r.size -= static_cast<std::uint32_t>(removed);
     cellCount_ -= removed;
-    if (r.size == 0) {
+    const bool emptied = r.size == 0;
+    if (emptied) {
         freeRow(r);
         blocks_[static_cast<std::size_t>(row) >> kBlockBits]->usedRows--;
         releaseEmptyBlock(row);
     }
+    forgetUsedIfOnBorder(row, removedFirst, removedLast, emptied);
 }
 
 void CellStore::erase(int rowFirst, int rowLast, int colFirst, int colLast, const Visitor& onRemove) {
@@ -139,6 +186,10 @@ void CellStore::clearAll() {
     blocks_.clear();
     cellCount_ = 0;
     lastPutRow_ = -1;
+    cursorRowIndex_ = -1;
+    cursorRow_ = nullptr;
+    used_ = UsedRange{};
+    usedStale_ = false;
 }
 
 int CellStore::nextRow(int row) const {
@@ -156,14 +207,35 @@ int CellStore::nextRow(int row) const {
 }
 
 int CellStore::nextCol(int row, int col) const {
-    const Row* r = rowAt(row);
+    const Row* r = cursorRow(row);
     if (!r || r->size == 0) return -1;
-    Cell* end = r->cells + r->size;
-    Cell* c = lowerBound(r->cells, end, col < 0 ? 0 : col + 1);
-    return c == end ? -1 : c->col;
+    std::uint32_t i = seek(*r, col < 0 ? 0 : col + 1);
+    return i < r->size ? r->cells[i].col : -1;
+}
+
+
+// Removed cells inside the range leave it as it is; only a border row that
+// emptied or a border column that lost a cell may shrink it.
+void CellStore::forgetUsedIfOnBorder(int row, int colFirst, int colLast, bool rowEmptied) {
+    if (usedStale_) return;
+    if (cellCount_ == 0) {
+        used_ = UsedRange{};
+        return;
+    }
+    const bool rowBorder = rowEmptied && (row == used_.firstRow || row == used_.lastRow - 1);
+    const bool colBorder = colFirst == used_.firstCol || colLast == used_.lastCol - 1;
+    if (rowBorder || colBorder) usedStale_ = true;
 }
 
 UsedRange CellStore::usedRange() const {
+    if (usedStale_) {
+        used_ = computeUsedRange();
+        usedStale_ = false;
+    }
+    return used_;
+}
+
+UsedRange CellStore::computeUsedRange() const {
     UsedRange u;
     bool any = false;
     for (int row = nextRow(-1); row >= 0; row = nextRow(row)) {
@@ -203,6 +275,7 @@ void CellStore::swapRows(int a, int b) {
 
 void CellStore::insertRows(int from, int count, int maxRows, const Visitor& onRemove) {
     if (count <= 0) return;
+    usedStale_ = true;
     erase(maxRows - count, maxRows - 1, 0, 0xFFFF, onRemove);
     std::vector<int> rows;
     for (int row = nextRow(from - 1); row >= 0; row = nextRow(row)) rows.push_back(row);
@@ -211,6 +284,7 @@ void CellStore::insertRows(int from, int count, int maxRows, const Visitor& onRe
 
 void CellStore::removeRows(int first, int count, const Visitor& onRemove) {
     if (count <= 0) return;
+    usedStale_ = true;
     erase(first, first + count - 1, 0, 0xFFFF, onRemove);
     std::vector<int> rows;
     for (int row = nextRow(first + count - 1); row >= 0; row = nextRow(row)) rows.push_back(row);
@@ -219,6 +293,7 @@ void CellStore::removeRows(int first, int count, const Visitor& onRemove) {
 
 void CellStore::insertCols(int from, int count, int maxCols, const Visitor& onRemove) {
     if (count <= 0) return;
+    usedStale_ = true;
     erase(0, 0x7FFFFFFF, maxCols - count, 0xFFFF, onRemove);
     for (int row = nextRow(-1); row >= 0; row = nextRow(row)) {
         Row* r = rowAt(row);
@@ -231,6 +306,7 @@ void CellStore::insertCols(int from, int count, int maxCols, const Visitor& onRe
 
 void CellStore::removeCols(int first, int count, const Visitor& onRemove) {
     if (count <= 0) return;
+    usedStale_ = true;
     erase(0, 0x7FFFFFFF, first, first + count - 1, onRemove);
     for (int row = nextRow(-1); row >= 0; row = nextRow(row)) {
         Row* r = rowAt(row);

@@ -1,6 +1,12 @@
 // Sparse cell storage of one sheet. Rows live in blocks of 256 reached by
 // row number; each row keeps its cells sorted by column in one small array.
 // A cell takes 16 bytes: format index, column, kind and an 8-byte value.
+//
+// Callers walk a sheet cell by cell through several calls per cell (next
+// column, type, value, format), so the store remembers the row and position
+// of the last lookup and answers the next ones on that row without a search.
+// The used range is kept up to date on writes and recomputed, once, only after
+// a removal that touched its border or after rows or columns moved.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -40,8 +46,9 @@ public:
 
     const Cell* find(int row, int col) const;
     Cell* find(int row, int col);
-    // The cell at (row, col), inserted as a blank without format when missing.
-    Cell& put(int row, int col);
+    // The cell at (row, col), inserted as a blank without format when missing
+    // (inserted tells which).
+    Cell& put(int row, int col, bool* inserted = nullptr);
     // Removes the cells of the block; each removed cell is shown to onRemove first.
     void erase(int rowFirst, int rowLast, int colFirst, int colLast, const Visitor& onRemove);
     void clearAll();
@@ -81,10 +88,27 @@ private:
     void releaseEmptyBlock(int row);
     void eraseInRow(int row, Row& r, int colFirst, int colLast, const Visitor& onRemove);
     void trimFinishedRow(int nextRow);
+    // The row through the cursor, else looked up (and remembered when it exists).
+    const Row* cursorRow(int row) const;
+    // Index of the first cell of r at or after col, starting from the cursor.
+    std::uint32_t seek(const Row& r, int col) const;
+    void extendUsed(int row, int col);
+    void forgetUsedIfOnBorder(int row, int colFirst, int colLast, bool rowEmptied);
+    UsedRange computeUsedRange() const;
 
     std::vector<std::unique_ptr<Block>> blocks_;
     std::size_t cellCount_ = 0;
     int lastPutRow_ = -1;
+
+    // The cursor: the last row looked up and a position in it. The row pointer
+    // stays valid while its block lives (blocks are freed only when they empty);
+    // the position is a hint, checked against the row's current size.
+    mutable int cursorRowIndex_ = -1;
+    mutable const Row* cursorRow_ = nullptr;
+    mutable std::uint32_t cursorPos_ = 0;
+
+    mutable UsedRange used_;
+    mutable bool usedStale_ = false;
 };
 
 }  // namespace kit::model

@@ -57,12 +57,9 @@ std::uint32_t SheetImpl::newFormula(const FormulaEntry& entry) {
 Cell* SheetImpl::place(int row, int col, libxl::Format* format, CellKind kind) {
     FormatIndex index;
     if (!checkCell(row, col) || !resolveFormat(format, index)) return nullptr;
-    Cell* cell = cells_.find(row, col);
-    if (cell) {
-        releaseCell(*cell);
-    } else {
-        cell = &cells_.put(row, col);
-    }
+    bool inserted;
+    Cell* cell = &cells_.put(row, col, &inserted);
+    if (!inserted) releaseCell(*cell);
     if (format) cell->format = index;
     cell->kind = kind;
     cell->small = 0;

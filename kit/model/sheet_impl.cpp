@@ -29,8 +29,8 @@ bool SheetImpl::fail(const std::string& reason) const {
     return book_->fail(reason);
 }
 
-bool SheetImpl::ok() const {
-    return book_->ok();
+bool SheetImpl::fail(const char* literalReason) const {
+    return book_->fail(literalReason);
 }
 
 bool SheetImpl::checkRow(int row) const {

@@ -277,6 +277,7 @@ private:
 
     // Refusal helpers: set the book's error and answer false.
     bool fail(const std::string& reason) const;
+    bool fail(const char* literalReason) const;
     bool ok() const;
     bool checkCell(int row, int col) const;
     bool checkRow(int row) const;

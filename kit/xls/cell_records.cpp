@@ -395,8 +395,9 @@ bool CellReader::readFormula(const Record& r) {
     ByteReader in = r.reader();
     int row = in.u16(), col = in.u16();
     size_t xf = in.u16();
-    uint8_t value[8];
-    for (uint8_t& b : value) b = in.u8();
+    uint8_t value[8] = {};
+    if (in.has(sizeof value)) std::memcpy(value, in.here(), sizeof value);
+    in.skip(sizeof value);
     uint16_t flags = in.u16();
     in.u32();
     size_t cce = in.u16();

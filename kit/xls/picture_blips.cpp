@@ -155,6 +155,7 @@ std::vector<uint8_t> pictureFromBlip(uint16_t recordType, unsigned instance, con
                 return out;
             }
             uint16_t inch = uint16_t(std::lround(units));
+            out.reserve(22 + n);
             ByteWriter w(out);
             w.u32(kPlaceableKey);
             w.u16(0);

@@ -189,6 +189,12 @@ TEST(HostileLimits, AbsurdValuesEndCleanly) {
                                                     repeat(")", 100000) + "</f><v>1</v></c>"))},
         {"formula of a long operator chain",
          withSheet(cells("<c r=\"A1\"><f>1" + repeat("+1", 200000) + "</f><v>1</v></c>"))},
+        {"operator chain as long as a formula may be",
+         withSheet(cells("<c r=\"A1\"><f>1" + repeat("+1", 4095) + "</f><v>1</v></c>"))},
+        {"percent signs as many as a formula may hold",
+         withSheet(cells("<c r=\"A1\"><f>1" + repeat("%", 8191) + "</f><v>1</v></c>"))},
+        {"intersections as many as a formula may hold",
+         withSheet(cells("<c r=\"A1\"><f>A1" + repeat(" A1", 2700) + "</f><v>1</v></c>"))},
         {"formula of unary minus signs", withSheet(cells("<c r=\"A1\"><f>" + repeat("-", 200000) + "1</f></c>"))},
         {"the last cell, many times",
          withSheet(sheet("<sheetData>" + repeat("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", 20000) +

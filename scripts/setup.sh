@@ -10,4 +10,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libboost-dev libgtest-dev libgmock-dev libbenchmark-dev \
   libzip-dev zipcmp zipmerge ziptool libgsf-1-dev libexpat1-dev \
   zlib1g-dev libdeflate-dev \
-  python3 python3-openpyxl python3-xlrd python3-xlwt >/dev/null
+  python3 python3-openpyxl python3-xlrd python3-xlwt \
+  libreoffice-calc-nogui >/dev/null

@@ -118,9 +118,9 @@ bool SheetImpl::isDate(int row, int col) {
 const wchar_t* SheetImpl::readStr(int row, int col, libxl::Format** format) {
     const Cell* cell = liveCell(row, col);
     storeFormat(format, cell);
-    if (cell && cell->kind == CellKind::String) return ok(), pool().text(cell->id).c_str();
+    if (cell && cell->kind == CellKind::String) return ok(), pool().text(cell->id);
     if (cell && cell->kind == CellKind::Formula && formulas_[cell->id].resultType == libxl::CELLTYPE_STRING) {
-        return ok(), pool().text(formulas_[cell->id].string).c_str();
+        return ok(), pool().text(formulas_[cell->id].string);
     }
     fail("the cell holds no text");
     return nullptr;
@@ -212,7 +212,7 @@ const wchar_t* SheetImpl::readFormula(int row, int col, libxl::Format** format) 
         return nullptr;
     }
     ok();
-    return pool().text(formulas_[cell->id].text).c_str();
+    return pool().text(formulas_[cell->id].text);
 }
 
 bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::Format* format,

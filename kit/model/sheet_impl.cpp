@@ -138,13 +138,13 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
         to = from;
         to.format = mapped(from.format);
         if (from.kind == CellKind::String && !samePool) {
-            to.id = pool().intern(source.pool().text(from.id));
+            to.id = pool().intern(source.pool().view(from.id));
         } else if (from.kind == CellKind::Formula) {
             FormulaEntry entry = source.formulas_[from.id];
             if (!samePool) {
-                entry.text = pool().intern(source.pool().text(entry.text));
+                entry.text = pool().intern(source.pool().view(entry.text));
                 if (entry.resultType == libxl::CELLTYPE_STRING) {
-                    entry.string = pool().intern(source.pool().text(entry.string));
+                    entry.string = pool().intern(source.pool().view(entry.string));
                 }
             }
             to.id = newFormula(entry);

@@ -1,12 +1,17 @@
 // Interned texts of a book: each distinct text is stored once and keeps its
 // address until the pool is destroyed, so cells hold a 32-bit id and readers
 // get a stable pointer.
+//
+// A book may hold a million distinct texts, so the pool avoids a heap block
+// per text: the characters go into large chunks (never moved, so pointers
+// stay valid), each id has a 16-byte entry, and the index is an open-addressing
+// table of (id, hash) pairs kept at most half full.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace kit::model {
 
@@ -14,13 +19,37 @@ class StringPool {
 public:
     using Id = std::uint32_t;
 
+    StringPool() = default;
+    StringPool(const StringPool&) = delete;
+    StringPool& operator=(const StringPool&) = delete;
+
     Id intern(std::wstring_view text);
-    const std::wstring& text(Id id) const { return texts_[id]; }
-    std::size_t size() const { return texts_.size(); }
+    // Null-terminated; valid while the pool lives.
+    const wchar_t* text(Id id) const { return entries_[id].text; }
+    std::wstring_view view(Id id) const { return {entries_[id].text, entries_[id].length}; }
+    std::size_t size() const { return entries_.size(); }
 
 private:
-    std::deque<std::wstring> texts_;
-    std::unordered_map<std::wstring_view, Id> index_;
+    struct Entry {
+        const wchar_t* text;
+        std::uint32_t length;
+        std::uint32_t hash;
+    };
+    struct Slot {
+        Id id;  // kEmpty when free
+        std::uint32_t hash;
+    };
+    static constexpr Id kEmpty = 0xFFFFFFFFu;
+
+    static std::uint32_t hashOf(std::wstring_view text);
+    const wchar_t* store(std::wstring_view text);
+    void grow();
+
+    std::vector<Entry> entries_;
+    std::vector<Slot> slots_;  // size a power of two, or empty
+    std::vector<std::unique_ptr<wchar_t[]>> chunks_;
+    wchar_t* free_ = nullptr;  // unused tail of the newest chunk
+    std::size_t freeChars_ = 0;
 };
 
 }  // namespace kit::model

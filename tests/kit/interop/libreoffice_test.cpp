@@ -1,0 +1,97 @@
+// LibreOffice, a reader independent of ours, opens the files the kit writes:
+// each book is converted to CSV by a headless soffice and the displayed values
+// are compared, formulas included (LibreOffice recalculates them on load).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "libxl.h"
+
+namespace {
+
+const char* kSoffice = "/usr/bin/soffice";
+
+struct BookRelease {
+    void operator()(libxl::Book* b) const {
+        if (b) b->release();
+    }
+};
+using BookPtr = std::unique_ptr<libxl::Book, BookRelease>;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Converts the workbook's first sheet to CSV; empty text when soffice fails.
+std::string convertToCsv(const std::string& dir, const std::string& file) {
+    std::string command = std::string(kSoffice) + " -env:UserInstallation=file://" + dir +
+                          "/profile --headless --convert-to 'csv:Text - txt - csv "
+                          "(StarCalc):44,34,76,1,,0,false,true,true' --outdir " +
+                          dir + "/csv " + dir + "/" + file + " >" + dir + "/soffice.log 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    return readFile(dir + "/csv/" + file.substr(0, file.rfind('.')) + ".csv");
+}
+
+void fill(libxl::Book& book) {
+    libxl::Sheet* sheet = book.addSheet(L"Report");
+    ASSERT_NE(sheet, nullptr);
+    libxl::Format* money = book.addFormat();
+    money->setNumFormat(book.addCustomNumFormat(L"0.00\" EUR\""));
+    libxl::Format* date = book.addFormat();
+    date->setNumFormat(book.addCustomNumFormat(L"yyyy-mm-dd"));
+    libxl::Format* percent = book.addFormat();
+    percent->setNumFormat(libxl::NUMFORMAT_PERCENT);
+    sheet->writeStr(0, 0, L"Item");
+    sheet->writeStr(0, 1, L"Price");
+    sheet->writeStr(0, 2, L"When");
+    sheet->writeStr(0, 3, L"Share");
+    sheet->writeStr(1, 0, L"caf\u00e9 \"quoted\"");
+    sheet->writeNum(1, 1, 12.5, money);
+    sheet->writeNum(1, 2, book.datePack(2024, 2, 29), date);
+    sheet->writeNum(1, 3, 0.25, percent);
+    sheet->writeStr(2, 0, L"second");
+    sheet->writeNum(2, 1, 7.25, money);
+    sheet->writeNum(2, 2, book.datePack(1900, 3, 1), date);
+    sheet->writeBool(2, 3, true);
+    sheet->writeStr(3, 0, L"Total");
+    ASSERT_TRUE(sheet->writeFormula(3, 1, L"SUM(B2:B3)", money));
+    ASSERT_TRUE(sheet->writeFormula(3, 2, L"IF(B4>10,\"big\",\"small\")"));
+    ASSERT_TRUE(sheet->writeFormula(3, 3, L"ROUND(AVERAGE(B2:B3)*2,1)"));
+}
+
+class LibreOfficeReads : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LibreOfficeReads, DisplayedValuesAndRecalculatedFormulas) {
+    if (access(kSoffice, X_OK) != 0) GTEST_SKIP() << "LibreOffice is not installed";
+    bool xlsx = GetParam();
+    BookPtr book(xlsx ? xlCreateXMLBookW() : xlCreateBookW());
+    ASSERT_NE(book, nullptr);
+    fill(*book);
+    std::string dir = ::testing::TempDir() + (xlsx ? "lo_xlsx" : "lo_xls");
+    std::string file = xlsx ? "book.xlsx" : "book.xls";
+    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+    std::wstring path(dir.begin(), dir.end());
+    path += xlsx ? L"/book.xlsx" : L"/book.xls";
+    ASSERT_TRUE(book->save(path.c_str())) << book->errorMessage();
+
+    std::string csv = convertToCsv(dir, file);
+    ASSERT_FALSE(csv.empty()) << readFile(dir + "/soffice.log");
+    // LibreOffice shows an xls boolean as its number, whoever wrote the file.
+    std::string expected =
+        std::string("Item,Price,When,Share\n") + "\"caf\xc3\xa9 \"\"quoted\"\"\",12.50 EUR,2024-02-29,25%\n" +
+        "second,7.25 EUR,1900-03-01," + (xlsx ? "TRUE" : "1") + "\n" + "Total,19.75 EUR,big,19.8\n";
+    EXPECT_EQ(csv, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, LibreOfficeReads, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "xlsx" : "xls"; });
+
+}  // namespace

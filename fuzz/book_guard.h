@@ -29,4 +29,8 @@ inline void exerciseLoadedBook(libxl::Book& book) {
     const char* data = nullptr;
     unsigned size = 0;
     book.saveRaw(&data, &size);
+    // The first sheet copied into a book of the other type, and that written.
+    BookGuard other(book.isXlsx() ? xlCreateBookW() : xlCreateXMLBookW());
+    if (other.book && book.sheetCount() > 0 && other.book->addSheet(L"Copy", book.getSheet(0)))
+        other.book->saveRaw(&data, &size);
 }

@@ -89,5 +89,11 @@ int main(int argc, char** argv) {
                               "ROUND(PI()^2,2)&\"x\"", "#N/A", "Totals"};
     int i = 0;
     for (const char* f : formulas) std::ofstream(dir + "/formula/f" + std::to_string(i++)).write(f, std::string(f).size());
+    // Long chains: each operator one level deeper in the syntax tree.
+    std::string chain = "A1", calls;
+    for (int k = 0; k < 1200; ++k) chain += k % 3 ? "+1" : "&\"x\"";
+    for (int k = 0; k < 60; ++k) calls += "ABS(";
+    calls += "-1" + std::string(60, ')');
+    for (const std::string& f : {chain, calls}) std::ofstream(dir + "/formula/f" + std::to_string(i++)) << f;
     return 0;
 }

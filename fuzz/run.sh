@@ -41,11 +41,21 @@ corpus_of() {
   esac
 }
 
+# The suppression of libgsf's own leak must see the library's frames, which
+# the fast unwinder loses in GLib (built without frame pointers).
+asan_for() {
+  case $1 in
+    xls_load_raw | load_info_raw) echo "$ASAN_OPTIONS:fast_unwind_on_malloc=0" ;;
+    *) echo "$ASAN_OPTIONS" ;;
+  esac
+}
+
 for t in "${targets[@]}"; do
   reg=fuzz/regressions/$t
   mkdir -p "$reg"
+  opts=$(asan_for $t)
   if compgen -G "$reg/*" >/dev/null; then
-    if ! $build/fuzz/fuzz_$t "${limits[@]}" "$reg"/* >$build/replay_$t.log 2>&1; then
+    if ! ASAN_OPTIONS=$opts $build/fuzz/fuzz_$t "${limits[@]}" "$reg"/* >$build/replay_$t.log 2>&1; then
       echo "== $t: a kept regression input fails again:"
       grep -E "ERROR|runtime error|Running:" $build/replay_$t.log | tail -n 5
       status=1
@@ -53,7 +63,7 @@ for t in "${targets[@]}"; do
     fi
   fi
   echo "== $t: fuzzing for ${secs}s"
-  $build/fuzz/fuzz_$t -max_total_time="$secs" "${limits[@]}" "${extra[@]}" -artifact_prefix="$reg/" \
+  ASAN_OPTIONS=$opts $build/fuzz/fuzz_$t -max_total_time="$secs" "${limits[@]}" "${extra[@]}" -artifact_prefix="$reg/" \
     -print_final_stats=1 "$(corpus_of $t)" >$build/fuzz_$t.log 2>&1 || status=1
   grep -E "ERROR|runtime error|Test unit written|stat::number_of_executed_units|stat::peak_rss_mb" \
     $build/fuzz_$t.log | tail -n 8

@@ -6,7 +6,7 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-  build-essential cmake pkg-config clang clang-format \
+  build-essential cmake pkg-config clang clang-format libclang-rt-14-dev \
   libboost-dev libgtest-dev libgmock-dev libbenchmark-dev \
   libzip-dev zipcmp zipmerge ziptool libgsf-1-dev libexpat1-dev \
   zlib1g-dev libdeflate-dev \

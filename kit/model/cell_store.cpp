@@ -78,15 +78,11 @@ std::uint32_t CellStore::seek(const Row& r, int col) const {
     return cursorPos_ = found;
 }
 
-const Cell* CellStore::find(int row, int col) const {
+const Cell* CellStore::findSlow(int row, int col) const {
     const Row* r = cursorRow(row);
     if (!r || r->size == 0) return nullptr;
     std::uint32_t i = seek(*r, col);
     return (i < r->size && r->cells[i].col == col) ? &r->cells[i] : nullptr;
-}
-
-Cell* CellStore::find(int row, int col) {
-    return const_cast<Cell*>(static_cast<const CellStore*>(this)->find(row, col));
 }
 
 // Rows are usually filled one after another: once the writer moves on, the
@@ -98,7 +94,11 @@ void CellStore::trimFinishedRow(int nextRow) {
     lastPutRow_ = nextRow;
     if (previous < 0 || nextRow < previous) return;
     Row* r = rowAt(previous);
-    if (!r || r->trimmed || r->size == 0 || r->size == r->capacity) return;
+    if (!r || r->size == 0) return;
+    // The next rows are likely as long: they start at this size and need no
+    // growing or trimming. Capped, so one long row costs little to rows after.
+    newRowCapacity_ = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(r->size, 4, 256));
+    if (r->trimmed || r->size == r->capacity) return;
     void* smaller = std::realloc(r->cells, r->size * sizeof(Cell));
     if (!smaller) return;
     r->cells = static_cast<Cell*>(smaller);
@@ -126,7 +126,9 @@ Cell& CellStore::put(int row, int col, bool* inserted) {
     if (pos != end && pos->col == col) return *pos;
     std::size_t at = static_cast<std::size_t>(pos - r.cells);
     if (r.size == r.capacity) {
-        std::uint32_t grown = r.capacity < 4 ? 4u : r.capacity + r.capacity / 2u;
+        std::uint32_t grown = r.capacity == 0  ? newRowCapacity_
+                              : r.capacity < 4 ? 4u
+                                               : r.capacity + r.capacity / 2u;
         if (grown > 0xFFFF) grown = 0xFFFF;
         void* bigger = std::realloc(r.cells, grown * sizeof(Cell));
         if (!bigger) throw std::bad_alloc();
@@ -186,6 +188,7 @@ void CellStore::clearAll() {
     blocks_.clear();
     cellCount_ = 0;
     lastPutRow_ = -1;
+    newRowCapacity_ = 4;
     cursorRowIndex_ = -1;
     cursorRow_ = nullptr;
     used_ = UsedRange{};
@@ -206,13 +209,12 @@ int CellStore::nextRow(int row) const {
     return -1;
 }
 
-int CellStore::nextCol(int row, int col) const {
+int CellStore::nextColSlow(int row, int col) const {
     const Row* r = cursorRow(row);
     if (!r || r->size == 0) return -1;
     std::uint32_t i = seek(*r, col < 0 ? 0 : col + 1);
     return i < r->size ? r->cells[i].col : -1;
 }
-
 
 // Removed cells inside the range leave it as it is; only a border row that
 // emptied or a border column that lost a cell may shrink it.

@@ -44,8 +44,19 @@ public:
     CellStore& operator=(const CellStore&) = delete;
     ~CellStore();
 
-    const Cell* find(int row, int col) const;
-    Cell* find(int row, int col);
+    // Inline for the cursor's hits: the cell under it or the one after it.
+    const Cell* find(int row, int col) const {
+        if (cursorRow_ && row == cursorRowIndex_) {
+            const Row& r = *cursorRow_;
+            const std::uint32_t at = cursorPos_;
+            if (at < r.size && r.cells[at].col == col) return &r.cells[at];
+            if (at + 1 < r.size && r.cells[at + 1].col == col) return &r.cells[cursorPos_ = at + 1];
+        }
+        return findSlow(row, col);
+    }
+    Cell* find(int row, int col) {
+        return const_cast<Cell*>(static_cast<const CellStore*>(this)->find(row, col));
+    }
     // The cell at (row, col), inserted as a blank without format when missing
     // (inserted tells which).
     Cell& put(int row, int col, bool* inserted = nullptr);
@@ -54,7 +65,17 @@ public:
     void clearAll();
 
     int nextRow(int row) const;
-    int nextCol(int row, int col) const;
+    int nextCol(int row, int col) const {
+        if (cursorRow_ && row == cursorRowIndex_) {
+            const Row& r = *cursorRow_;
+            const std::uint32_t at = cursorPos_;
+            if (at < r.size && r.cells[at].col == col) {
+                if (at + 1 >= r.size) return -1;
+                return r.cells[cursorPos_ = at + 1].col;
+            }
+        }
+        return nextColSlow(row, col);
+    }
     UsedRange usedRange() const;
     std::size_t cellCount() const { return cellCount_; }
     void forEach(const std::function<void(int row, const Cell&)>& visit) const;
@@ -88,6 +109,8 @@ private:
     void releaseEmptyBlock(int row);
     void eraseInRow(int row, Row& r, int colFirst, int colLast, const Visitor& onRemove);
     void trimFinishedRow(int nextRow);
+    const Cell* findSlow(int row, int col) const;
+    int nextColSlow(int row, int col) const;
     // The row through the cursor, else looked up (and remembered when it exists).
     const Row* cursorRow(int row) const;
     // Index of the first cell of r at or after col, starting from the cursor.
@@ -99,6 +122,7 @@ private:
     std::vector<std::unique_ptr<Block>> blocks_;
     std::size_t cellCount_ = 0;
     int lastPutRow_ = -1;
+    std::uint16_t newRowCapacity_ = 4;  // cells allocated for a new row
 
     // The cursor: the last row looked up and a position in it. The row pointer
     // stays valid while its block lives (blocks are freed only when they empty);

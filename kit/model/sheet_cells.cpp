@@ -31,10 +31,6 @@ bool validError(int code) {
 
 }  // namespace
 
-const Cell* SheetImpl::liveCell(int row, int col) const {
-    return alive_ ? cells_.find(row, col) : nullptr;
-}
-
 void SheetImpl::storeFormat(libxl::Format** out, const Cell* cell) const {
     if (out) *out = cell ? formatPtr(cell->format) : nullptr;
 }

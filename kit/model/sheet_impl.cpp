@@ -7,7 +7,11 @@
 
 namespace kit::model {
 
-SheetImpl::SheetImpl(BookImpl* book, std::wstring name) : book_(book), name_(std::move(name)) {}
+SheetImpl::SheetImpl(BookImpl* book, std::wstring name)
+    : book_(book),
+      maxRows_(static_cast<unsigned>(book->limits().maxRows)),
+      maxCols_(static_cast<unsigned>(book->limits().maxCols)),
+      name_(std::move(name)) {}
 
 SheetImpl::~SheetImpl() = default;
 
@@ -49,10 +53,6 @@ bool SheetImpl::checkCol(int col) const {
                     std::to_string(book_->limits().maxCols - 1));
     }
     return true;
-}
-
-bool SheetImpl::checkCell(int row, int col) const {
-    return checkRow(row) && checkCol(col);
 }
 
 bool SheetImpl::checkRange(int rowFirst, int rowLast, int colFirst, int colLast) const {

@@ -279,12 +279,17 @@ private:
     bool fail(const std::string& reason) const;
     bool fail(const char* literalReason) const;
     bool ok() const;
-    bool checkCell(int row, int col) const;
+    // Every cell write checks its address: the common case stays inline.
+    bool checkCell(int row, int col) const {
+        if (alive_ && static_cast<unsigned>(row) < maxRows_ && static_cast<unsigned>(col) < maxCols_)
+            return true;
+        return checkRow(row) && checkCol(col);
+    }
     bool checkRow(int row) const;
     bool checkCol(int col) const;
     bool checkRange(int rowFirst, int rowLast, int colFirst, int colLast) const;
     bool resolveFormat(libxl::Format* format, FormatIndex& index) const;
-    const Cell* liveCell(int row, int col) const;
+    const Cell* liveCell(int row, int col) const { return alive_ ? cells_.find(row, col) : nullptr; }
     void storeFormat(libxl::Format** out, const Cell* cell) const;
     libxl::Format* formatPtr(FormatIndex index) const;
     void releaseCell(const Cell& cell);
@@ -300,6 +305,7 @@ private:
     void setMargin(double& field, double margin);
 
     BookImpl* book_;
+    unsigned maxRows_, maxCols_;  // the book type's limits
     bool alive_ = true;
     std::wstring name_;
     libxl::SheetState state_ = libxl::SHEETSTATE_VISIBLE;

@@ -65,7 +65,7 @@ const wchar_t* StringPool::store(std::wstring_view text) {
     } else {
         if (need > freeChars_) {
             const std::size_t doublings = chunks_.size() < 8 ? chunks_.size() : 8;
-            const std::size_t size = std::min(kFirstChunkChars << doublings, kMaxChunkChars);
+            const std::size_t size = std::max(std::min(kFirstChunkChars << doublings, kMaxChunkChars), need);
             std::unique_ptr<wchar_t[]> chunk(new wchar_t[size]);
             free_ = chunk.get();
             freeChars_ = size;

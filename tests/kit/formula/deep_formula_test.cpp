@@ -60,6 +60,22 @@ TEST(DeepFormula, CheckCompileAndDecompileAnswer) {
     }
 }
 
+// Long sums of cells are real formulas: as many terms as an xls formula's
+// 1,800 bytes of tokens hold compile and come back as written.
+TEST(DeepFormula, LongSumsStillCompile) {
+    std::wstring text = L"A1";
+    for (int i = 2; i <= 300; ++i) text += L"+A" + std::to_wstring(i);
+    FakeBook book;
+    CompileResult out;
+    std::string error;
+    ASSERT_TRUE(compile(text, book, Kind::Cell, 0, out, error)) << error;
+    std::wstring back;
+    ASSERT_TRUE(decompile(out.rgce.data(), out.rgce.size(), out.extra.data(), out.extra.size(), book, 0, 0, back,
+                          error))
+        << error;
+    EXPECT_EQ(back, text);
+}
+
 // Through a book: written, saved as xls (compiled), loaded (decompiled).
 TEST(DeepFormula, XlsBooksSaveAndLoadThem) {
     for (const Deep& d : deepFormulas()) {

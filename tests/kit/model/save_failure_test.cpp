@@ -84,7 +84,8 @@ TEST_P(SaveFailure, PathsThatCannotBeWrittenAnswerFalseWithTheReason) {
         SCOPED_TRACE(c.path);
         BookPtr book = largeBook();
         EXPECT_FALSE(book->save(wide(c.path).c_str()));
-        EXPECT_NE(std::string(book->errorMessage()).find(c.reason), std::string::npos) << book->errorMessage();
+        EXPECT_NE(std::string(book->errorMessage()).find(c.reason), std::string::npos)
+            << book->errorMessage();
         expectGoodFileKept();
         // The book itself is untouched and still saves elsewhere.
         EXPECT_EQ(book->sheetCount(), 1);
@@ -108,7 +109,8 @@ TEST_P(SaveFailure, DiskFullKeepsTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved);
-    EXPECT_NE(std::string(book->errorMessage()).find("cannot write"), std::string::npos) << book->errorMessage();
+    EXPECT_NE(std::string(book->errorMessage()).find("cannot write"), std::string::npos)
+        << book->errorMessage();
     expectGoodFileKept();
 }
 

@@ -321,5 +321,20 @@ TEST(HostileRecords, ThousandsOfSheetsEndCleanly) {
     }
 }
 
+// Partial loads asked for with ranges that make no sense.
+TEST(HostileRecords, AbsurdPartialLoadRangesEndCleanly) {
+    const std::vector<char> file = sampleFile(50);
+    const int ranges[][3] = {{99999, -1, -1}, {-5, -1, -1}, {0, 40, 3}, {0, -7, 2}, {0, 2147483647, 2147483647},
+                             {-1, 0, -2147483647 - 1}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]));
+        BookPtr book = newBook();
+        if (!book->loadRaw(file.data(), unsigned(file.size()), r[0], r[1], r[2])) {
+            EXPECT_EQ(book->sheetCount(), 0);
+        }
+        expectUsable(*book);
+    }
+}
+
 }  // namespace
 }  // namespace xls_test

@@ -233,6 +233,20 @@ TEST(HostileLimits, AbsurdValuesEndCleanly) {
     }
 }
 
+// A part that inflates to far more than real spreadsheet XML ever does from
+// its compressed size: a file of a few hundred kilobytes must not become
+// millions of cells.
+TEST(HostileLimits, PartsInflatingFarBeyondTheirSizeAreRefused) {
+    const std::string rows = "<row>" + repeat("<c s=\"0\"/>", 16384) + "</row>";
+    const std::string bytes = withSheet(sheet("<sheetData>" + repeat(rows, 120) + "</sheetData>"));
+    ASSERT_LT(bytes.size(), 1000000u);
+    BookPtr book = newBook();
+    EXPECT_FALSE(book->loadRaw(bytes.data(), static_cast<unsigned>(bytes.size())));
+    EXPECT_NE(std::string(book->errorMessage()).find("possible zip bomb"), std::string::npos) << book->errorMessage();
+    EXPECT_EQ(book->sheetCount(), 0);
+    expectUsable(*book);
+}
+
 // Sheet lists far longer than any real workbook: the work grows with the
 // number of sheets, not with its square or cube.
 TEST(HostileLimits, ThousandsOfSheetsEndCleanly) {
@@ -254,6 +268,42 @@ TEST(HostileLimits, ThousandsOfSheetsEndCleanly) {
         EXPECT_FALSE(full->loadRaw(bytes.data(), static_cast<unsigned>(bytes.size())))
             << "every sheet names the same part";
         expectUsable(*full);
+    }
+}
+
+// Defined names by the ten thousand, distinct and all alike.
+TEST(HostileLimits, ThousandsOfDefinedNamesEndCleanly) {
+    std::string distinct, same;
+    for (int i = 0; i < 20000; ++i) {
+        distinct += "<definedName name=\"N" + std::to_string(i) + "\">S!$A$1</definedName>";
+        same += "<definedName name=\"N\">S!$A$1</definedName>";
+    }
+    for (const std::string* names : {&distinct, &same}) {
+        const std::string bytes =
+            package({{"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+                                             "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                                             "<definedNames>" +
+                                             *names + "</definedNames></workbook>"}});
+        BookPtr book = newBook();
+        if (!book->loadRaw(bytes.data(), static_cast<unsigned>(bytes.size()))) {
+            EXPECT_EQ(book->sheetCount(), 0);
+        }
+        expectUsable(*book);
+    }
+}
+
+// Partial loads asked for with ranges that make no sense.
+TEST(HostileLimits, AbsurdPartialLoadRangesEndCleanly) {
+    const std::string bytes = withSheet(cells("<c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c>"));
+    const int ranges[][3] = {{99999, -1, -1}, {-5, -1, -1}, {0, 40, 3}, {0, -7, 2}, {0, 2147483647, 2147483647},
+                             {-1, 0, -2147483647 - 1}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]));
+        BookPtr book = newBook();
+        if (!book->loadRaw(bytes.data(), static_cast<unsigned>(bytes.size()), r[0], r[1], r[2])) {
+            EXPECT_EQ(book->sheetCount(), 0);
+        }
+        expectUsable(*book);
     }
 }
 

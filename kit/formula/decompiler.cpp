@@ -124,7 +124,7 @@ private:
     }
 
     static std::string hex(unsigned v) {
-        char buf[8];
+        char buf[16];
         std::snprintf(buf, sizeof buf, "0x%02X", v & 0xFF);
         return buf;
     }

@@ -73,15 +73,8 @@ public:
                 return array(n);
             case Node::Kind::Unary:
             case Node::Kind::Binary:
-                for (const auto& c : n.children) {
-                    if (!emit(*c)) return false;
-                }
-                putU8(rgce(), n.code);
-                return true;
             case Node::Kind::Paren:
-                if (!emit(*n.children[0])) return false;
-                putU8(rgce(), ptg::Paren);
-                return true;
+                return operatorChain(n);
         }
         return fail("unsupported formula element");
     }
@@ -89,6 +82,23 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    // An operator chain is walked down its first operands in a loop: a tree
+    // thousands of levels deep must not take a stack frame per level.
+    bool operatorChain(const Node& top) {
+        std::vector<const Node*> chain;
+        const Node* n = &top;
+        for (; n->isOperator(); n = n->children[0].get()) chain.push_back(n);
+        if (!emit(*n)) return false;
+        for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+            const Node& op = **at;
+            for (size_t i = 1; i < op.children.size(); ++i) {
+                if (!emit(*op.children[i])) return false;
+            }
+            putU8(rgce(), op.kind == Node::Kind::Paren ? ptg::Paren : op.code);
+        }
+        return true;
+    }
+
     std::vector<uint8_t>& rgce() { return out_.rgce; }
 
     bool fail(const std::string& message) {

@@ -18,7 +18,24 @@ uint8_t classOf(char c) {
 
 // desired: the class the place expects; forced: an enclosing call in array context
 // turns value places into array places.
-void assign(Node& n, uint8_t desired, bool forced) {
+// Operators hand their first operand on in a loop, not by recursion: a chain
+// of operators is a tree one level deeper per operator.
+void assign(Node& top, uint8_t desired, bool forced) {
+    Node* first = &top;
+    while (first->isOperator()) {
+        Node& op = *first;
+        if (op.kind == Node::Kind::Unary) {
+            forced = forced || desired == ptg::ClassArray;
+            desired = ptg::ClassValue;
+        } else if (op.kind == Node::Kind::Binary) {
+            bool referenceOp = op.code == ptg::Union || op.code == ptg::Isect || op.code == ptg::Range;
+            forced = referenceOp ? forced : forced || desired == ptg::ClassArray;
+            desired = referenceOp ? ptg::ClassRef : ptg::ClassValue;
+        }
+        for (size_t i = 1; i < op.children.size(); ++i) assign(*op.children[i], desired, forced);
+        first = op.children[0].get();
+    }
+    Node& n = *first;
     switch (n.kind) {
         case Node::Kind::Reference:
         case Node::Kind::Name:
@@ -30,21 +47,6 @@ void assign(Node& n, uint8_t desired, bool forced) {
                 n.operandClass = ptg::ClassArray;
             else
                 n.operandClass = forced ? static_cast<uint8_t>(ptg::ClassRef) : natural;
-            return;
-        }
-        case Node::Kind::Paren:
-            for (auto& c : n.children) assign(*c, desired, forced);
-            return;
-        case Node::Kind::Unary:
-            for (auto& c : n.children) assign(*c, ptg::ClassValue, forced || desired == ptg::ClassArray);
-            return;
-        case Node::Kind::Binary: {
-            bool referenceOp = n.code == ptg::Union || n.code == ptg::Isect || n.code == ptg::Range;
-            if (referenceOp) {
-                for (auto& c : n.children) assign(*c, ptg::ClassRef, forced);
-            } else {
-                for (auto& c : n.children) assign(*c, ptg::ClassValue, forced || desired == ptg::ClassArray);
-            }
             return;
         }
         case Node::Kind::Function: {

@@ -19,6 +19,19 @@ struct ArrayItem {
 };
 
 struct Node {
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    // A chain of operators ("1+1+1...", "1%%%...") is a tree one level deeper
+    // per operator; it is taken apart along first children in a loop, so that
+    // only the nesting the parser bounds is left to recursion.
+    ~Node() {
+        while (!children.empty() && children[0] && !children[0]->children.empty()) {
+            std::unique_ptr<Node> first = std::move(children[0]);
+            children[0] = std::move(first->children[0]);
+        }
+    }
+
     enum class Kind {
         Number,
         String,
@@ -56,6 +69,11 @@ struct Node {
 
     // Set by the operand-class pass: 0x20 reference, 0x40 value, 0x60 array.
     uint8_t operandClass = 0x20;
+
+    // Operators and parentheses: operands first, their own token last.
+    bool isOperator() const {
+        return (kind == Kind::Unary || kind == Kind::Binary || kind == Kind::Paren) && !children.empty();
+    }
 };
 
 }  // namespace kit::formula

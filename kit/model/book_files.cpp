@@ -1,6 +1,7 @@
 // Loading and saving: the model owns the bytes and the files; codecs only
 // turn an image into book content and back.
 #include <cstring>
+#include <unordered_map>
 
 #include "codec.h"
 #include "model/book_impl.h"
@@ -11,6 +12,9 @@ namespace kit::model {
 namespace {
 // Larger files are refused rather than read into memory.
 constexpr std::size_t kMaxFileBytes = std::size_t(1) << 31;
+// More sheets than an xls file can index; a sheet costs about a kilobyte
+// even with nothing in it.
+constexpr std::size_t kMaxSheets = 65535;
 }  // namespace
 
 bool BookImpl::readImage(const unsigned char* data, std::size_t size, int sheetIndex, int firstRow,
@@ -37,13 +41,24 @@ bool BookImpl::readNames(const unsigned char* data, std::size_t size) {
         reset();
         return fail(error.empty() ? "the file could not be read" : error);
     }
+    if (names.size() > kMaxSheets) {
+        reset();
+        return fail("too many sheets (more than " + std::to_string(kMaxSheets) + ")");
+    }
+    // Where the numbering of each clashing name goes on, so that a file of
+    // one name repeated costs no more than one of distinct names.
+    std::unordered_map<std::wstring, int> nextNumber;
     for (auto& name : names) {
         // Names come from the file; a clash or an invalid name must not lose the sheet.
         std::wstring unique = name;
-        for (int n = 2; sheetNameTaken(unique, nullptr); ++n)
-            unique = name + L" (" + std::to_wstring(n) + L")";
+        if (sheetNameTaken(unique, nullptr)) {
+            int& n = nextNumber.emplace(name, 2).first->second;
+            do unique = name + L" (" + std::to_wstring(n++) + L")";
+            while (sheetNameTaken(unique, nullptr));
+        }
         auto sheet = std::make_unique<SheetImpl>(this, unique);
         live_.insert(static_cast<const libxl::Sheet*>(sheet.get()));
+        countSheetName(unique, 1);
         sheets_.push_back(std::move(sheet));
     }
     return ok();

@@ -60,6 +60,7 @@ void BookImpl::reset() {
         deadFonts_.push_back(std::move(font));
     }
     sheets_.clear();
+    sheetNames_.clear();
     formats_.clear();
     fonts_.clear();
     live_.clear();
@@ -96,6 +97,7 @@ libxl::Sheet* BookImpl::addSheet(const wchar_t* name, libxl::Sheet* initSheet) {
     if (source) copySheet(*source, *sheet);
     SheetImpl* result = sheet.get();
     live_.insert(static_cast<const libxl::Sheet*>(result));
+    countSheetName(text, 1);
     sheets_.push_back(std::move(sheet));
     ok();
     return result;
@@ -125,6 +127,7 @@ bool BookImpl::delSheet(int index) {
                                 [&](const DefinedName& n) { return n.sheet == sheet || n.scope == sheet; }),
                  names_.end());
     live_.erase(static_cast<const libxl::Sheet*>(sheet));
+    countSheetName(sheet->nameText(), -1);
     sheet->discard();
     deadSheets_.push_back(std::move(sheets_[static_cast<std::size_t>(index)]));
     sheets_.erase(sheets_.begin() + index);
@@ -157,11 +160,30 @@ int BookImpl::sheetIndexOf(const SheetImpl* sheet) const {
     return -1;
 }
 
+namespace {
+std::wstring folded(const std::wstring& name) {
+    std::wstring out(name);
+    for (wchar_t& c : out) c = foldCase(c);
+    return out;
+}
+}  // namespace
+
 bool BookImpl::sheetNameTaken(const std::wstring& name, const SheetImpl* except) const {
-    for (auto& sheet : sheets_) {
-        if (sheet.get() != except && equalNoCase(sheet->nameText(), name)) return true;
-    }
-    return false;
+    auto found = sheetNames_.find(folded(name));
+    if (found == sheetNames_.end() || found->second <= 0) return false;
+    if (except && equalNoCase(except->nameText(), name)) return found->second > 1;
+    return true;
+}
+
+void BookImpl::countSheetName(const std::wstring& name, int delta) {
+    auto at = sheetNames_.emplace(folded(name), 0).first;
+    at->second += delta;
+    if (at->second <= 0) sheetNames_.erase(at);
+}
+
+void BookImpl::sheetRenamed(const std::wstring& from, const std::wstring& to) {
+    countSheetName(from, -1);
+    countSheetName(to, 1);
 }
 
 // ---- formats and fonts -------------------------------------------------------

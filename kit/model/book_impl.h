@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -119,6 +120,8 @@ public:
     const std::vector<DefinedName>& names() const { return names_; }
     // Whether another sheet than except already has this name (ignoring case).
     bool sheetNameTaken(const std::wstring& name, const SheetImpl* except) const;
+    // Keeps the name index in step when a sheet of this book is renamed.
+    void sheetRenamed(const std::wstring& from, const std::wstring& to);
     // This book's copy of a font of any book: the same object for one of
     // ours, else an equal font of ours or a new copy.
     FontImpl* adoptFont(const FontImpl* font);
@@ -145,6 +148,11 @@ private:
     mutable std::string error_;
     std::unique_ptr<StringPool> pool_;
     std::vector<std::unique_ptr<SheetImpl>> sheets_;
+    // Case-folded names of the sheets, with how many sheets carry each: a
+    // name check costs the same for the ten-thousandth sheet of a file as
+    // for the first.
+    std::unordered_map<std::wstring, int> sheetNames_;
+    void countSheetName(const std::wstring& name, int delta);
     std::vector<std::unique_ptr<FormatImpl>> formats_;
     std::vector<std::unique_ptr<FontImpl>> fonts_;
     std::unordered_set<const void*> live_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace kit::model {
@@ -46,11 +47,18 @@ std::string narrowPath(const wchar_t* path) {
 
 bool readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& out,
                    std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a named pipe for reading would otherwise wait
+    // for a writer that may never come. Reads of a regular file ignore it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return error = reason("cannot open", path), false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? "'" + path + "' is a directory" : reason("cannot read", path);
+    if (::fstat(fd, &st) != 0) {
+        error = reason("cannot read", path);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "'" + path + (S_ISDIR(st.st_mode) ? "' is a directory" : "' is not a regular file");
         ::close(fd);
         return false;
     }
@@ -76,8 +84,22 @@ bool readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<un
     return true;
 }
 
-bool replaceFile(const std::string& path, const std::vector<unsigned char>& data, std::string& error) {
-    if (path.empty()) return error = "file name is empty", false;
+bool replaceFile(const std::string& requested, const std::vector<unsigned char>& data, std::string& error) {
+    if (requested.empty()) return error = "file name is empty", false;
+    // Through a symbolic link the file it names is replaced, and the link kept.
+    std::string path = requested;
+    struct stat existing;
+    if (::lstat(requested.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+        if (char* real = ::realpath(requested.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+    // Only a plain file is replaced: never a device, a pipe or a folder.
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return error = "'" + requested +
+                       (S_ISDIR(existing.st_mode) ? "' is a directory" : "' is not a regular file"),
+               false;
     std::string temp = path + ".tmpXXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');

@@ -17,8 +17,7 @@ bool writeCellRecords(WriteState& s, libxl::Sheet* sheet, int sheetIndex, Record
 // array formula wait until the sheet's end, when every SHRFMLA/ARRAY is known.
 class CellReader {
 public:
-    CellReader(ReadState& s, libxl::Sheet* sheet, int sheetIndex)
-        : s_(s), sheet_(sheet), index_(sheetIndex) {}
+    CellReader(ReadState& s, libxl::Sheet* sheet, int /*sheetIndex*/) : s_(s), sheet_(sheet) {}
     // Handles r when it is a cell record; false with s.error set on a fault.
     bool read(const Record& r, bool& handled);
     bool finish();
@@ -52,7 +51,6 @@ private:
 
     ReadState& s_;
     libxl::Sheet* sheet_;
-    int index_;
     // A formula whose string result comes in the following STRING record.
     bool awaitingString_ = false;
     int strRow_ = 0, strCol_ = 0;

@@ -11,6 +11,11 @@
 
 namespace kit::xlsx {
 
+namespace {
+// As many as an xls file can index; a sheet costs about a kilobyte even empty.
+constexpr std::size_t kMaxSheets = 65535;
+}  // namespace
+
 bool readWorkbook(ZipReader& zip, const std::string& part, WorkbookInfo& info, std::string& error) {
     XmlElement root;
     if (!parseXmlDom(zip, part, root, error)) return false;
@@ -30,6 +35,10 @@ bool readWorkbook(ZipReader& zip, const std::string& part, WorkbookInfo& info, s
             e.relId = s.attr("id") ? s.attr("id") : "";
             info.sheets.push_back(std::move(e));
         });
+    }
+    if (info.sheets.size() > kMaxSheets) {
+        error = "too many sheets (more than " + std::to_string(kMaxSheets) + ")";
+        return false;
     }
     if (const XmlElement* names = root.child("definedNames")) {
         names->forEach("definedName", [&](const XmlElement& n) {

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kit::xlsx {
@@ -126,6 +127,7 @@ bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& e
         error = zipErrorText(zip_error_code_zip(zip_get_error(archive_))) + " in " + part;
         return false;
     }
+    const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     std::vector<char> buffer(256 * 1024);
     std::uint64_t total = 0;
     bool ok = true;
@@ -141,6 +143,13 @@ bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& e
         inflated_ += n;
         if (total > maxBytes) {
             error = "part " + part + " inflates past the size limit (possible zip bomb)";
+            ok = false;
+            break;
+        }
+        if (total > limits_.ratioFloorBytes &&
+            total / std::max<std::uint64_t>(compressed, 1) > limits_.maxRatio) {
+            error = "part " + part + " inflates more than " + std::to_string(limits_.maxRatio) +
+                    " times its compressed size (possible zip bomb)";
             ok = false;
             break;
         }

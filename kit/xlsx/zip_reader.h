@@ -16,6 +16,11 @@ struct ZipLimits {
     std::uint64_t maxEntries = 100000;
     std::uint64_t maxPartBytes = 1ull << 30;   // one part, inflated
     std::uint64_t maxTotalBytes = 2ull << 30;  // all parts read, inflated
+    // Spreadsheet XML deflates by ten to fifty times; a part that inflates
+    // by more than maxRatio times its compressed size, once past
+    // ratioFloorBytes, is a bomb (a 1 MB file must not become 50 million cells).
+    std::uint64_t maxRatio = 200;
+    std::uint64_t ratioFloorBytes = 16ull << 20;
 };
 
 class ZipReader {

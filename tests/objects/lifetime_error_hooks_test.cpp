@@ -49,7 +49,9 @@ protected:
 const Failing kFailing[] = {
     {"workbook, out-of-range sheet", kWorkbookClass, "$getSheet", {Value::integer(99)}},
     {"workbook, failed $getTOC", kWorkbookClass, "$getTOC", {Value::text(L"/nonexistent/zxl.xls")}},
-    {"workbook, list with bad style", kWorkbookClass, "$populateFromList",
+    {"workbook, list with bad style",
+     kWorkbookClass,
+     "$populateFromList",
      {Value::list({{L"a", fftInteger}}, {{Value::integer(1)}}), Value::integer(7)}},
     {"worksheet, missing cell row", kWorksheetClass, "$cell", {}},
     {"cell, missing value", kCellClass, "$setValue", {}},
@@ -133,7 +135,8 @@ TEST_F(LifetimeHooks, HookEndsTheSheetOfTheFailingObject) {
             if (how == "$delSheet") host.call(book, "$delSheet", {Value::integer(1)});
             if (how == "$getTOC") host.call(book, "$getTOC", {Value::text(L"/nonexistent/zxl.xls")});
             if (how == "$populateFromList")
-                host.call(book, "$populateFromList", {Value::list({{L"a", fftInteger}}, {{Value::integer(1)}})});
+                host.call(book, "$populateFromList",
+                          {Value::list({{L"a", fftInteger}}, {{Value::integer(1)}})});
         });
         host.call(c, "$setValue");
         host.setErrorHook(book, nullptr);

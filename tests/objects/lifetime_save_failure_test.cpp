@@ -33,7 +33,8 @@ TEST_F(LifetimeTest, FailedSavesKeepTheGoodFile) {
         };
         const Case cases[] = {
             {wide(good + "/inside.xls"), "Not a directory"},
-            {wide("/tmp/zxl_no_such_folder_" + std::to_string(getpid()) + "/x.xls"), "No such file or directory"},
+            {wide("/tmp/zxl_no_such_folder_" + std::to_string(getpid()) + "/x.xls"),
+             "No such file or directory"},
             {L"Macintosh HD:zxl_no_such_folder:x.xls", "No such file or directory"},
         };
         for (const Case& c : cases) {

@@ -14,8 +14,7 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
-    {"$delSheet", [](TestHost& h, const Instance& b) { h.call(b, "$delSheet", {Value::integer(1)}); },
-     true},
+    {"$delSheet", [](TestHost& h, const Instance& b) { h.call(b, "$delSheet", {Value::integer(1)}); }, true},
     {"$populateFromList without sheetIndex",
      [](TestHost& h, const Instance& b) {
          h.call(b, "$populateFromList", {Value::list({{L"n", fftInteger}}, {{Value::integer(5)}})});
@@ -88,7 +87,8 @@ TEST_F(LifetimeTest, EndedObjectsGivenAsParametersChangeNothing) {
 
     // $addSheet copies nothing from it: the new sheet is empty.
     const qlong emptyLastRow = host.get(addSheet(book, L"Empty"), "$lastRow").asInt();
-    const Instance added = host.instanceOf(host.call(book, "$addSheet", {Value::text(L"New"), Value::object(gone)}));
+    const Instance added =
+        host.instanceOf(host.call(book, "$addSheet", {Value::text(L"New"), Value::object(gone)}));
     ASSERT_TRUE(added);
     EXPECT_TRUE(host.errors().empty());
     EXPECT_EQ(host.get(added, "$lastRow").asInt(), emptyLastRow);
@@ -130,11 +130,13 @@ TEST_F(LifetimeTest, FormatsOfAnEmptiedBookCountAsUnboundParameters) {
     EXPECT_EQ(host.set(live, "$formatFont", Value::object(staleFont)), 1);
 
     // Rows and columns are set as with no format.
-    EXPECT_TRUE(host.call(sheet, "$setCol",
-                          {Value::integer(1), Value::integer(1), Value::number(12), Value::object(staleFormat)})
-                    .asBool());
     EXPECT_TRUE(
-        host.call(sheet, "$setRow", {Value::integer(1), Value::number(20), Value::object(staleFormat)}).asBool());
+        host.call(sheet, "$setCol",
+                  {Value::integer(1), Value::integer(1), Value::number(12), Value::object(staleFormat)})
+            .asBool());
+    EXPECT_TRUE(
+        host.call(sheet, "$setRow", {Value::integer(1), Value::number(20), Value::object(staleFormat)})
+            .asBool());
     EXPECT_EQ(host.call(sheet, "$rowHeight", {Value::integer(1)}).asNumber(), 20);
 
     // $addFormat and $addFont copy nothing from them: defaults.

@@ -70,8 +70,8 @@ TEST(DeepFormula, LongSumsStillCompile) {
     std::string error;
     ASSERT_TRUE(compile(text, book, Kind::Cell, 0, out, error)) << error;
     std::wstring back;
-    ASSERT_TRUE(decompile(out.rgce.data(), out.rgce.size(), out.extra.data(), out.extra.size(), book, 0, 0, back,
-                          error))
+    ASSERT_TRUE(decompile(out.rgce.data(), out.rgce.size(), out.extra.data(), out.extra.size(), book, 0, 0,
+                          back, error))
         << error;
     EXPECT_EQ(back, text);
 }

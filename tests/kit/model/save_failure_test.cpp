@@ -78,7 +78,7 @@ TEST_P(SaveFailure, PathsThatCannotBeWrittenAnswerFalseWithTheReason) {
     const Case cases[] = {
         {folder + "/missing/book.x", "No such file or directory"},
         {good + "/book.x", "Not a directory"},
-        {folder, "Is a directory"},
+        {folder, "is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -59,7 +59,8 @@ TEST_P(SheetNameIndex, ALoadForgetsTheNamesOfTheSheetsItDiscards) {
 }
 
 TEST_P(SheetNameIndex, TwentyThousandSheetsByName) {
-    for (int i = 0; i < 20000; ++i) ASSERT_NE(book->addSheet((L"S" + std::to_wstring(i)).c_str()), nullptr) << i;
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_NE(book->addSheet((L"S" + std::to_wstring(i)).c_str()), nullptr) << i;
     EXPECT_EQ(book->addSheet(L"s19999"), nullptr);
     EXPECT_EQ(book->sheetCount(), 20000);
 }

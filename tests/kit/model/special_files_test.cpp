@@ -22,7 +22,8 @@ std::wstring wide(const std::string& s) {
 class SpecialFiles : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        folder = ::testing::TempDir() + "kit_special_" + std::to_string(getpid()) + "_" + bookTypeName(GetParam());
+        folder =
+            ::testing::TempDir() + "kit_special_" + std::to_string(getpid()) + "_" + bookTypeName(GetParam());
         ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
         fifo = folder + "/pipe";
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

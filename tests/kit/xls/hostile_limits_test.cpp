@@ -83,8 +83,7 @@ const ContainerCase kContainerCases[] = {
     {"sector shift absurd", true, [](std::vector<char>& f) { set16(f, 0x1E, 0xFFFF); }, true},
     {"mini sector shift absurd", false, [](std::vector<char>& f) { set16(f, 0x20, 0xFFFF); }, true},
     {"FAT sector count huge", true, [](std::vector<char>& f) { set32(f, 0x2C, 0xFFFFFFFF); }, true},
-    {"DIFAT chain that loops",
-     true,
+    {"DIFAT chain that loops", true,
      [](std::vector<char>& f) {
          uint32_t spare = uint32_t((f.size() - 512) / 512) - 1;
          set32(f, 0x44, spare);
@@ -92,46 +91,38 @@ const ContainerCase kContainerCases[] = {
          for (size_t at = sectorAt(spare); at < sectorAt(spare + 1); at += 4) set32(f, at, spare);
      },
      true},
-    {"FAT chain of two sectors pointing at each other",
-     true,
+    {"FAT chain of two sectors pointing at each other", true,
      [](std::vector<char>& f) {
          uint32_t start = get32(f, directoryEntry(f, kStreamEntry) + 0x74);
          set32(f, fatEntry(f, start), start + 1);
          set32(f, fatEntry(f, start + 1), start);
      },
      true},
-    {"directory chain that loops",
-     true,
+    {"directory chain that loops", true,
      [](std::vector<char>& f) {
          uint32_t dir = get32(f, 0x30);
          set32(f, fatEntry(f, dir), dir);
      },
      false},
-    {"directory entry that is its own sibling",
-     true,
+    {"directory entry that is its own sibling", true,
      [](std::vector<char>& f) {
          set32(f, directoryEntry(f, kStreamEntry) + 0x44, kStreamEntry);
          set32(f, directoryEntry(f, kStreamEntry) + 0x48, kStreamEntry);
      },
      false},
-    {"root that is its own child", true, [](std::vector<char>& f) { set32(f, directoryEntry(f, 0) + 0x4C, 0); },
-     false},
-    {"stream longer than the file",
-     true,
+    {"root that is its own child", true,
+     [](std::vector<char>& f) { set32(f, directoryEntry(f, 0) + 0x4C, 0); }, false},
+    {"stream longer than the file", true,
      [](std::vector<char>& f) {
          set32(f, directoryEntry(f, kStreamEntry) + 0x78, 0x7FFFFFF0);
          set32(f, directoryEntry(f, kStreamEntry) + 0x7C, 0);
      },
      true},
     // Version 3 files ignore the high half of a stream's size.
-    {"stream size beyond 4 GB",
-     true,
-     [](std::vector<char>& f) { set32(f, directoryEntry(f, kStreamEntry) + 0x7C, 0xFFFFFFFF); },
-     false},
-    {"stream starting past the end",
-     true,
-     [](std::vector<char>& f) { set32(f, directoryEntry(f, kStreamEntry) + 0x74, 0xFFFFFFF0); },
-     true},
+    {"stream size beyond 4 GB", true,
+     [](std::vector<char>& f) { set32(f, directoryEntry(f, kStreamEntry) + 0x7C, 0xFFFFFFFF); }, false},
+    {"stream starting past the end", true,
+     [](std::vector<char>& f) { set32(f, directoryEntry(f, kStreamEntry) + 0x74, 0xFFFFFFF0); }, true},
 };
 
 class HostileContainer : public testing::TestWithParam<ContainerCase> {};
@@ -262,7 +253,7 @@ std::vector<RecordCase> recordCases() {
         cases.push_back({"formula of a long operator chain", {}, formulaRecord(rgce)});
     }
     {
-        Bytes cells = formulaRecord(Bytes{0x15, 0x15, 0x03});  // operators without operands
+        Bytes cells = formulaRecord(Bytes{0x15, 0x15, 0x03});       // operators without operands
         Bytes more = formulaRecord(Bytes{0x1E, 1, 0, 0x1E, 1, 0});  // leftover operand
         cells.insert(cells.end(), more.begin(), more.end());
         cases.push_back({"formula stack underflow and leftovers", {}, cells});
@@ -324,8 +315,9 @@ TEST(HostileRecords, ThousandsOfSheetsEndCleanly) {
 // Partial loads asked for with ranges that make no sense.
 TEST(HostileRecords, AbsurdPartialLoadRangesEndCleanly) {
     const std::vector<char> file = sampleFile(50);
-    const int ranges[][3] = {{99999, -1, -1}, {-5, -1, -1}, {0, 40, 3}, {0, -7, 2}, {0, 2147483647, 2147483647},
-                             {-1, 0, -2147483647 - 1}};
+    const int ranges[][3] = {
+        {99999, -1, -1},         {-5, -1, -1}, {0, 40, 3}, {0, -7, 2}, {0, 2147483647, 2147483647},
+        {-1, 0, -2147483647 - 1}};
     for (const auto& r : ranges) {
         SCOPED_TRACE(std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]));
         BookPtr book = newBook();

@@ -37,9 +37,9 @@ std::string package(const Parts& changes) {
     setPart(parts, "xl/_rels/workbook.xml.rels",
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
             "<Relationship Id=\"rId1\" Type=\"" +
-                kRel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + kRel +
-                "/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"rId3\" Type=\"" + kRel +
-                "/styles\" Target=\"styles.xml\"/></Relationships>");
+                kRel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+                kRel + "/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"rId3\" Type=\"" +
+                kRel + "/styles\" Target=\"styles.xml\"/></Relationships>");
     setPart(parts, "xl/styles.xml",
             "<styleSheet xmlns=\"" + kMain +
                 "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
@@ -55,7 +55,8 @@ std::string withSheet(const std::string& xml) {
 }
 
 std::string workbookOf(const std::string& sheets) {
-    return "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel + "\"><sheets>" + sheets + "</sheets></workbook>";
+    return "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel + "\"><sheets>" + sheets +
+           "</sheets></workbook>";
 }
 
 // Sets the uncompressed size that both zip headers declare for one entry.
@@ -110,14 +111,15 @@ TEST(HostileLimits, RefusedWithTheirReasonAndAnEmptyUsableBook) {
          "xl/worksheets/sheet1.xml is too large"},
         {"DTD in a worksheet", withSheet(dtd("worksheet") + cells("<c r=\"A1\"><v>1</v></c>")),
          "document type declarations are not allowed in xl/worksheets/sheet1.xml"},
-        {"DTD in the styles", package({{"xl/styles.xml", dtd("styleSheet") + "<styleSheet xmlns=\"" + kMain + "\"/>"}}),
+        {"DTD in the styles",
+         package({{"xl/styles.xml", dtd("styleSheet") + "<styleSheet xmlns=\"" + kMain + "\"/>"}}),
          "document type declarations are not allowed in xl/styles.xml"},
         {"DTD in the relationships",
          package({{"xl/_rels/workbook.xml.rels", dtd("Relationships") + "<Relationships/>"}}),
          "document type declarations are not allowed"},
         {"deep nesting in the styles",
-         package({{"xl/styles.xml", "<styleSheet xmlns=\"" + kMain + "\">" + nested("<a>", "</a>", 50000) +
-                                        "</styleSheet>"}}),
+         package({{"xl/styles.xml",
+                   "<styleSheet xmlns=\"" + kMain + "\">" + nested("<a>", "</a>", 50000) + "</styleSheet>"}}),
          "XML nesting deeper"},
         {"deep nesting in the shared strings",
          package({{"xl/sharedStrings.xml",
@@ -132,7 +134,8 @@ TEST(HostileLimits, RefusedWithTheirReasonAndAnEmptyUsableBook) {
         BookPtr book = newBook();
         book->addSheet(L"Before");
         EXPECT_FALSE(book->loadRaw(c.bytes.data(), static_cast<unsigned>(c.bytes.size())));
-        EXPECT_NE(std::string(book->errorMessage()).find(c.reason), std::string::npos) << book->errorMessage();
+        EXPECT_NE(std::string(book->errorMessage()).find(c.reason), std::string::npos)
+            << book->errorMessage();
         EXPECT_EQ(book->sheetCount(), 0);
         expectUsable(*book);
     }
@@ -156,10 +159,11 @@ TEST(HostileLimits, AbsurdValuesEndCleanly) {
          withSheet(cells("<c r=\"A1\" t=\"s\"><v>-1</v></c><c r=\"B1\" t=\"s\"><v>4294967296</v></c>"))},
         {"style index past every table", withSheet(cells("<c r=\"A1\" s=\"4294967295\"><v>1</v></c>"))},
         {"negative style index", withSheet(cells("<c r=\"A1\" s=\"-7\"><v>1</v></c>"))},
-        {"huge style counts", package({{"xl/styles.xml", "<styleSheet xmlns=\"" + kMain +
-                                                             "\"><cellXfs count=\"4294967295\"><xf fontId=\"99999\" "
-                                                             "fillId=\"-1\" borderId=\"4294967295\" "
-                                                             "numFmtId=\"4294967295\"/></cellXfs></styleSheet>"}})},
+        {"huge style counts",
+         package({{"xl/styles.xml", "<styleSheet xmlns=\"" + kMain +
+                                        "\"><cellXfs count=\"4294967295\"><xf fontId=\"99999\" "
+                                        "fillId=\"-1\" borderId=\"4294967295\" "
+                                        "numFmtId=\"4294967295\"/></cellXfs></styleSheet>"}})},
         {"column range past the last column",
          withSheet(sheet("<cols><col min=\"1\" max=\"4294967295\" width=\"1e308\"/><col min=\"0\" max=\"-5\" "
                          "width=\"-1\"/></cols><sheetData/>"))},
@@ -177,14 +181,16 @@ TEST(HostileLimits, AbsurdValuesEndCleanly) {
                          "header=\"inf\" footer=\"1\"/><pageSetup scale=\"4294967295\" paperSize=\"-1\" "
                          "fitToWidth=\"99999999\" orientation=\"sideways\"/>"))},
         {"views out of range",
-         withSheet(sheet("<sheetViews><sheetView zoomScale=\"0\" workbookViewId=\"4294967295\"><pane "
-                         "xSplit=\"1e308\" ySplit=\"-1\" topLeftCell=\"XFE1048577\" state=\"frozen\"/></sheetView>"
-                         "</sheetViews><sheetData/>"))},
+         withSheet(
+             sheet("<sheetViews><sheetView zoomScale=\"0\" workbookViewId=\"4294967295\"><pane "
+                   "xSplit=\"1e308\" ySplit=\"-1\" topLeftCell=\"XFE1048577\" state=\"frozen\"/></sheetView>"
+                   "</sheetViews><sheetData/>"))},
         {"error of no known kind", withSheet(cells("<c r=\"A1\" t=\"e\"><v>#BOGUS!</v></c>"))},
-        {"text longer than a cell may hold",
-         withSheet(cells("<c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(100000, 'x') + "</t></is></c>"))},
+        {"text longer than a cell may hold", withSheet(cells("<c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                                                             std::string(100000, 'x') + "</t></is></c>"))},
         {"formula nested far deeper than a parser stack",
-         withSheet(cells("<c r=\"A1\"><f>" + repeat("(", 200000) + "1" + repeat(")", 200000) + "</f><v>1</v></c>"))},
+         withSheet(cells("<c r=\"A1\"><f>" + repeat("(", 200000) + "1" + repeat(")", 200000) +
+                         "</f><v>1</v></c>"))},
         {"formula of nested calls", withSheet(cells("<c r=\"A1\"><f>" + repeat("SUM(", 100000) + "1" +
                                                     repeat(")", 100000) + "</f><v>1</v></c>"))},
         {"formula of a long operator chain",
@@ -195,16 +201,19 @@ TEST(HostileLimits, AbsurdValuesEndCleanly) {
          withSheet(cells("<c r=\"A1\"><f>1" + repeat("%", 8191) + "</f><v>1</v></c>"))},
         {"intersections as many as a formula may hold",
          withSheet(cells("<c r=\"A1\"><f>A1" + repeat(" A1", 2700) + "</f><v>1</v></c>"))},
-        {"formula of unary minus signs", withSheet(cells("<c r=\"A1\"><f>" + repeat("-", 200000) + "1</f></c>"))},
+        {"formula of unary minus signs",
+         withSheet(cells("<c r=\"A1\"><f>" + repeat("-", 200000) + "1</f></c>"))},
         {"the last cell, many times",
-         withSheet(sheet("<sheetData>" + repeat("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", 20000) +
+         withSheet(sheet("<sheetData>" +
+                         repeat("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", 20000) +
                          "</sheetData>"))},
         {"defined name nested deeply",
-         package({{"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
-                                          "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-                                          "<definedNames><definedName name=\"N\">" +
-                                          repeat("(", 100000) + "S!A1" + repeat(")", 100000) +
-                                          "</definedName></definedNames></workbook>"}})},
+         package(
+             {{"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+                                      "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                                      "<definedNames><definedName name=\"N\">" +
+                                      repeat("(", 100000) + "S!A1" + repeat(")", 100000) +
+                                      "</definedName></definedNames></workbook>"}})},
     };
     for (const Odd& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +251,8 @@ TEST(HostileLimits, PartsInflatingFarBeyondTheirSizeAreRefused) {
     ASSERT_LT(bytes.size(), 1000000u);
     BookPtr book = newBook();
     EXPECT_FALSE(book->loadRaw(bytes.data(), static_cast<unsigned>(bytes.size())));
-    EXPECT_NE(std::string(book->errorMessage()).find("possible zip bomb"), std::string::npos) << book->errorMessage();
+    EXPECT_NE(std::string(book->errorMessage()).find("possible zip bomb"), std::string::npos)
+        << book->errorMessage();
     EXPECT_EQ(book->sheetCount(), 0);
     expectUsable(*book);
 }
@@ -253,7 +263,8 @@ TEST(HostileLimits, ThousandsOfSheetsEndCleanly) {
     std::string same, distinct, rels;
     for (int i = 1; i <= 20000; ++i) {
         same += "<sheet name=\"Same\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rId1\"/>";
-        distinct += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+        distinct += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) +
+                    "\" r:id=\"rId1\"/>";
     }
     for (const std::string* list : {&same, &distinct}) {
         const std::string bytes = package({{"xl/workbook.xml", workbookOf(*list)}});
@@ -279,11 +290,11 @@ TEST(HostileLimits, ThousandsOfDefinedNamesEndCleanly) {
         same += "<definedName name=\"N\">S!$A$1</definedName>";
     }
     for (const std::string* names : {&distinct, &same}) {
-        const std::string bytes =
-            package({{"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
-                                             "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-                                             "<definedNames>" +
-                                             *names + "</definedNames></workbook>"}});
+        const std::string bytes = package(
+            {{"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+                                     "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                                     "<definedNames>" +
+                                     *names + "</definedNames></workbook>"}});
         BookPtr book = newBook();
         if (!book->loadRaw(bytes.data(), static_cast<unsigned>(bytes.size()))) {
             EXPECT_EQ(book->sheetCount(), 0);
@@ -295,8 +306,9 @@ TEST(HostileLimits, ThousandsOfDefinedNamesEndCleanly) {
 // Partial loads asked for with ranges that make no sense.
 TEST(HostileLimits, AbsurdPartialLoadRangesEndCleanly) {
     const std::string bytes = withSheet(cells("<c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c>"));
-    const int ranges[][3] = {{99999, -1, -1}, {-5, -1, -1}, {0, 40, 3}, {0, -7, 2}, {0, 2147483647, 2147483647},
-                             {-1, 0, -2147483647 - 1}};
+    const int ranges[][3] = {
+        {99999, -1, -1},         {-5, -1, -1}, {0, 40, 3}, {0, -7, 2}, {0, 2147483647, 2147483647},
+        {-1, 0, -2147483647 - 1}};
     for (const auto& r : ranges) {
         SCOPED_TRACE(std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]));
         BookPtr book = newBook();

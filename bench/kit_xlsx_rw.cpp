@@ -15,8 +15,19 @@
 #include <vector>
 
 #include "libxl.h"
+#include "scenario_child.h"
 
 namespace {
+
+constexpr const char* kLabel = "kit_xlsx";
+
+using bench::Clock;
+using bench::failed;
+using bench::fileSize;
+using bench::readEverything;
+using bench::Result;
+using bench::since;
+using bench::wide;
 
 constexpr int kRows = 100000, kCols = 10, kDistinct = 1000;
 
@@ -54,82 +65,8 @@ void fillDistinct(libxl::Book& book) {
             s->writeStr(r, c, (L"distinct " + std::to_wstring(r * kCols + c)).c_str());
 }
 
-long readEverything(libxl::Book& book) {
-    long seen = 0;
-    for (int i = 0; i < book.sheetCount(); ++i) {
-        libxl::Sheet* s = book.getSheet(i);
-        for (int r = s->nextRow(-1); r >= 0; r = s->nextRow(r))
-            for (int c = s->nextCol(r, -1); c >= 0; c = s->nextCol(r, c)) {
-                if (s->cellType(r, c) == libxl::CELLTYPE_STRING)
-                    seen += s->readStr(r, c) != nullptr;
-                else
-                    seen += s->readNum(r, c) != 0;
-            }
-    }
-    return seen;
-}
-
-struct Result {
-    double seconds = 0;
-    long bytes = 0;
-};
-
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-std::wstring wide(const std::string& s) {
-    return std::wstring(s.begin(), s.end());
-}
-
-long fileSize(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return -1;
-    std::fseek(f, 0, SEEK_END);
-    long n = std::ftell(f);
-    std::fclose(f);
-    return n;
-}
-
-// Runs fn in a child; its timing comes back through a pipe, its peak memory from wait4.
-void runScenario(const char* name, const std::function<Result()>& fn, int repeats) {
-    std::vector<double> times;
-    long peak = 0, bytes = 0;
-    for (int i = 0; i < repeats; ++i) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            Result r = fn();
-            if (write(fds[1], &r, sizeof r) != sizeof r) _exit(2);
-            _exit(0);
-        }
-        close(fds[1]);
-        Result r;
-        bool got = read(fds[0], &r, sizeof r) == sizeof r;
-        close(fds[0]);
-        int status = 0;
-        struct rusage usage {};
-        wait4(pid, &status, 0, &usage);
-        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::printf("kit_xlsx %s failed\n", name);
-            return;
-        }
-        times.push_back(r.seconds);
-        peak = std::max(peak, usage.ru_maxrss);
-        bytes = r.bytes;
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("kit_xlsx %s cells=%d seconds=%.3f min=%.3f max=%.3f peak_kb=%ld bytes=%ld\n", name,
-                kRows * kCols, times[times.size() / 2], times.front(), times.back(), peak, bytes);
-    std::fflush(stdout);
-}
-
-Result failed(libxl::Book& book, const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, book.errorMessage());
-    _exit(1);
+void scenario(const char* name, const std::function<Result()>& fn, int repeats) {
+    bench::runScenario(kLabel, name, kRows * kCols, fn, repeats);
 }
 
 }  // namespace
@@ -140,7 +77,7 @@ int main(int argc, char** argv) {
     std::string mixedPath = folder + "/kit_xlsx_bench_mixed.xlsx";
     std::string distinctPath = folder + "/kit_xlsx_bench_distinct.xlsx";
 
-    runScenario(
+    scenario(
         "build_model",
         [] {
             Book book;
@@ -149,7 +86,7 @@ int main(int argc, char** argv) {
             return Result{since(t), 0};
         },
         repeats);
-    runScenario(
+    scenario(
         "save_memory",
         [] {
             Book book;
@@ -161,7 +98,7 @@ int main(int argc, char** argv) {
             return Result{since(t), static_cast<long>(size)};
         },
         repeats);
-    runScenario(
+    scenario(
         "save_file",
         [&] {
             Book book;
@@ -171,7 +108,7 @@ int main(int argc, char** argv) {
             return Result{since(t), fileSize(mixedPath)};
         },
         repeats);
-    runScenario(
+    scenario(
         "load_file",
         [&] {
             Book book;
@@ -180,7 +117,7 @@ int main(int argc, char** argv) {
             return Result{since(t), fileSize(mixedPath)};
         },
         repeats);
-    runScenario(
+    scenario(
         "load_memory",
         [&] {
             FILE* f = std::fopen(mixedPath.c_str(), "rb");
@@ -194,7 +131,7 @@ int main(int argc, char** argv) {
             return Result{since(t), static_cast<long>(bytes.size())};
         },
         repeats);
-    runScenario(
+    scenario(
         "load_and_read_cells",
         [&] {
             Book book;
@@ -204,7 +141,7 @@ int main(int argc, char** argv) {
             return Result{since(t), fileSize(mixedPath)};
         },
         repeats);
-    runScenario(
+    scenario(
         "load_info",
         [&] {
             Book book;
@@ -213,7 +150,7 @@ int main(int argc, char** argv) {
             return Result{since(t), fileSize(mixedPath)};
         },
         repeats);
-    runScenario(
+    scenario(
         "distinct_strings_save_file",
         [&] {
             Book book;
@@ -223,7 +160,7 @@ int main(int argc, char** argv) {
             return Result{since(t), fileSize(distinctPath)};
         },
         repeats);
-    runScenario(
+    scenario(
         "distinct_strings_load_file",
         [&] {
             Book book;

@@ -84,17 +84,31 @@ bool readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<un
     return true;
 }
 
+// The file a write through `requested` would reach: symbolic links are followed
+// as open() would, including a last link whose target does not exist yet.
+static bool followLinks(const std::string& requested, std::string& path) {
+    path = requested;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return true;
+        std::string next(target.data(), static_cast<std::size_t>(n));
+        if (next.empty()) return true;
+        if (next[0] != '/' && path.find('/') != std::string::npos)
+            next = path.substr(0, path.rfind('/') + 1) + next;
+        path = next;
+    }
+    return false;
+}
+
 bool replaceFile(const std::string& requested, const std::vector<unsigned char>& data, std::string& error) {
     if (requested.empty()) return error = "file name is empty", false;
     // Through a symbolic link the file it names is replaced, and the link kept.
-    std::string path = requested;
+    std::string path;
+    if (!followLinks(requested, path)) return error = "'" + requested + "': too many symbolic links", false;
     struct stat existing;
-    if (::lstat(requested.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
-        if (char* real = ::realpath(requested.c_str(), nullptr)) {
-            path = real;
-            std::free(real);
-        }
-    }
     // Only a plain file is replaced: never a device, a pipe or a folder.
     if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         return error = "'" + requested +

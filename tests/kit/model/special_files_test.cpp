@@ -86,4 +86,32 @@ TEST_P(SpecialFiles, SavingThroughASymbolicLinkUpdatesItsTarget) {
     EXPECT_STREQ(back->getSheetName(0), L"Second");
 }
 
+// A link whose target does not exist yet gets its target created, as a plain open would.
+TEST_P(SpecialFiles, SavingThroughADanglingLinkCreatesItsTarget) {
+    const std::string target = folder + "/not-yet.book";
+    const std::string link = folder + "/dangling.book";
+    ASSERT_EQ(symlink("not-yet.book", link.c_str()), 0);  // relative to the link's folder
+    BookPtr book = bookWithSheet();
+    ASSERT_TRUE(book->save(wide(link).c_str())) << book->errorMessage();
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    ASSERT_EQ(lstat(target.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_P(SpecialFiles, SavingThroughALinkLoopFailsAndKeepsTheLinks) {
+    const std::string a = folder + "/a.book";
+    const std::string b = folder + "/b.book";
+    ASSERT_EQ(symlink(b.c_str(), a.c_str()), 0);
+    ASSERT_EQ(symlink(a.c_str(), b.c_str()), 0);
+    BookPtr book = bookWithSheet();
+    EXPECT_FALSE(book->save(wide(a).c_str()));
+    EXPECT_NE(std::string(book->errorMessage()).find("symbolic links"), std::string::npos)
+        << book->errorMessage();
+    struct stat st;
+    ASSERT_EQ(lstat(a.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 }  // namespace

@@ -96,6 +96,18 @@ void dumpFormats(libxl::Book& book, std::string& out) {
     }
 }
 
+// Empty for the default, so dumps of books without moved pictures stay as they were.
+const char* positionName(libxl::Position position) {
+    switch (position) {
+        case libxl::POSITION_ONLY_MOVE:
+            return " moves";
+        case libxl::POSITION_ABSOLUTE:
+            return " absolute";
+        default:
+            return "";
+    }
+}
+
 const char* pictureTypeName(libxl::PictureType type) {
     switch (type) {
         case libxl::PICTURETYPE_PNG:
@@ -190,8 +202,8 @@ void dumpSheet(libxl::Book& book, const FormatIndexes& formats, int index, std::
         int r1, c1, r2, c2, w, h, x, y;
         int id = sheet.getPicture(i, &r1, &c1, &r2, &c2, &w, &h, &x, &y);
         line(out, where + "!picture " + std::to_string(id) + " at " + cellName(r1, c1) + " to " +
-                      cellName(r2, c2) + " " + std::to_string(w) + "x" + std::to_string(h) +
-                      " offset=" + std::to_string(x) + "," + std::to_string(y));
+                      cellName(r2, c2) + " " + std::to_string(w) + "x" + std::to_string(h) + " offset=" +
+                      std::to_string(x) + "," + std::to_string(y) + positionName(sheet.picturePosition(i)));
     }
     int r1, r2, c1, c2;
     if (sheet.splitInfo(&r1, &c1)) line(out, where + "!split " + cellName(r1, c1));

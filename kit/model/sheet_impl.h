@@ -208,6 +208,7 @@ public:
     int pictureSize() const override;
     int getPicture(int index, int* rowTop = 0, int* colLeft = 0, int* rowBottom = 0, int* colRight = 0,
                    int* width = 0, int* height = 0, int* offset_x = 0, int* offset_y = 0) const override;
+    libxl::Position picturePosition(int index) const override;
 
     // ---- print settings and names
     void setPrintRepeatRows(int rowFirst, int rowLast) override;

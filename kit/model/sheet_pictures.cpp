@@ -51,6 +51,12 @@ int SheetImpl::pictureSize() const {
     return static_cast<int>(pictures_.size());
 }
 
+libxl::Position SheetImpl::picturePosition(int index) const {
+    if (!alive_ || index < 0 || index >= static_cast<int>(pictures_.size()))
+        return libxl::POSITION_MOVE_AND_SIZE;
+    return pictures_[static_cast<std::size_t>(index)].position;
+}
+
 int SheetImpl::getPicture(int index, int* rowTop, int* colLeft, int* rowBottom, int* colRight, int* width,
                           int* height, int* offset_x, int* offset_y) const {
     if (!alive_ || index < 0 || index >= static_cast<int>(pictures_.size())) return -1;

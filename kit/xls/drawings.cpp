@@ -167,7 +167,32 @@ struct PlannedShape {
     CellAnchor anchor;
     int blip;  // 1-based store index of a picture
     std::u16string text, author;
+    unsigned anchorFlags = 0;
 };
+
+// Client anchor flags: bit 0 set = does not move with its cells, bit 1 set = does not
+// size with them.
+unsigned anchorFlags(libxl::Position position) {
+    switch (position) {
+        case libxl::POSITION_ONLY_MOVE:
+            return 2;
+        case libxl::POSITION_ABSOLUTE:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+libxl::Position positionOf(unsigned flags) {
+    switch (flags & 3) {
+        case 0:
+            return libxl::POSITION_MOVE_AND_SIZE;
+        case 2:
+            return libxl::POSITION_ONLY_MOVE;
+        default:
+            return libxl::POSITION_ABSOLUTE;
+    }
+}
 
 }  // namespace
 
@@ -195,6 +220,7 @@ bool writeSheetDrawing(WriteState& s, libxl::Sheet* sh, int sheetIndex, RecordWr
         if (id < 0 || size_t(id) >= s.blipOf.size() || s.blipOf[size_t(id)] == 0) continue;
         PlannedShape p{false, row, col, makeAnchor(sh, row, col, ox, oy, width, height), s.blipOf[size_t(id)],
                        {},    {}};
+        p.anchorFlags = anchorFlags(sh->picturePosition(i));
         ++s.blipRefs[size_t(p.blip - 1)];
         shapes.push_back(std::move(p));
     }
@@ -254,7 +280,7 @@ bool writeSheetDrawing(WriteState& s, libxl::Sheet* sh, int sheetIndex, RecordWr
         } else {
             putFsp(e, kShapePictureFrame, spid, kShapeHasAnchor | kShapeHasType);
             putOpt(e, {{0x4104, uint32_t(p.blip)}, {0x03BF, 0x00080000}});
-            putAnchor(e, p.anchor, 0);
+            putAnchor(e, p.anchor, p.anchorFlags);
         }
         putHeader(e, 0, 0, kClientData, 0);
         cuts.push_back(bytes.size());
@@ -449,6 +475,7 @@ void SheetDrawingReader::finish() {
     struct Shape {
         CellAnchor anchor;
         bool hasAnchor = false;
+        unsigned anchorFlags = 0;
         int blip = 0;
         size_t dataEnd = 0, textEnd = 0;
         bool hasData = false, hasText = false;
@@ -465,7 +492,7 @@ void SheetDrawingReader::finish() {
         ByteReader in(d + h.body, h.length);
         switch (h.type) {
             case kClientAnchor: {
-                in.u16();
+                sp.anchorFlags = in.u16();
                 CellAnchor& a = sp.anchor;
                 a.col1 = in.u16(), a.dx1 = in.u16(), a.row1 = in.u16(), a.dy1 = in.u16();
                 a.col2 = in.u16(), a.dx2 = in.u16(), a.row2 = in.u16(), a.dy2 = in.u16();
@@ -515,7 +542,7 @@ void SheetDrawingReader::finish() {
             if (id < 0) continue;
             int ox, oy, w, h;
             anchorPixels(sheet_, sp.anchor, ox, oy, w, h);
-            sheet_->setPicture2(sp.anchor.row1, sp.anchor.col1, id, w, h, ox, oy);
+            sheet_->setPicture2(sp.anchor.row1, sp.anchor.col1, id, w, h, ox, oy, positionOf(sp.anchorFlags));
         }
     }
     std::map<int, std::wstring> textOfShape;

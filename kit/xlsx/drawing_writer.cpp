@@ -25,6 +25,18 @@ void writeMarker(XmlWriter& w, const char* name, CellOffset col, CellOffset row)
     w.raw(">");
 }
 
+// Excel's names for how a picture follows the rows and columns under it.
+const char* editAs(libxl::Position position) {
+    switch (position) {
+        case libxl::POSITION_ONLY_MOVE:
+            return "oneCell";
+        case libxl::POSITION_ABSOLUTE:
+            return "absolute";
+        default:
+            return "twoCell";
+    }
+}
+
 }  // namespace
 
 void writeDrawing(const libxl::Sheet& sheet, const std::function<bool(int)>& stored, std::string& out,
@@ -46,7 +58,9 @@ void writeDrawing(const libxl::Sheet& sheet, const std::function<bool(int)>& sto
         width = std::max(width, 1);
         height = std::max(height, 1);
 
-        w.raw("<xdr:twoCellAnchor editAs=\"oneCell\">");
+        w.raw("<xdr:twoCellAnchor");
+        w.attr("editAs", editAs(sheet.picturePosition(i)));
+        w.raw(">");
         writeMarker(w, "from", {col, std::max(dx, 0)}, {row, std::max(dy, 0)});
         writeMarker(w, "to", columnAfter(sheet, col, std::max(dx, 0), width),
                     rowAfter(sheet, row, std::max(dy, 0), height));

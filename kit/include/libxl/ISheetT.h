@@ -146,6 +146,8 @@ public:
     // The index-th placed picture: its book picture id (-1 when index is out of range).
     virtual int getPicture(int index, int* rowTop = 0, int* colLeft = 0, int* rowBottom = 0, int* colRight = 0,
                            int* width = 0, int* height = 0, int* offset_x = 0, int* offset_y = 0) const = 0;
+    // How the index-th placed picture follows its cells (move-and-size when index is out of range).
+    virtual Position picturePosition(int index) const = 0;
 
     // ---- print settings and names -------------------------------------------
     virtual void setPrintRepeatRows(int rowFirst, int rowLast) = 0;

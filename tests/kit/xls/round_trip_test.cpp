@@ -252,11 +252,11 @@ const Case kCases[] = {
          ASSERT_GE(png, 0) << b.errorMessage();
          ASSERT_GE(jpg, 0) << b.errorMessage();
          s->setPicture2(1, 1, png, 40, 30);
-         s->setPicture2(5, 0, jpg, 70, 50, 10, 4);
+         s->setPicture2(5, 0, jpg, 70, 50, 10, 4, libxl::POSITION_ONLY_MOVE);
          s->setPicture(2, 6, png, 2.0);
          s->writeComment(0, 0, L"shapes mix", L"X");
          libxl::Sheet* t = sheet(b, L"Second");
-         t->setPicture2(0, 0, jpg, 7, 5);
+         t->setPicture2(0, 0, jpg, 7, 5, 0, 0, libxl::POSITION_ABSOLUTE);
          // Bitmaps and metafiles are stored too: BMP as a DIB, EMF and WMF uncompressed.
          for (auto picture : {std::make_pair(kBmp, sizeof kBmp), std::make_pair(kEmf, sizeof kEmf),
                               std::make_pair(kWmf, sizeof kWmf)}) {

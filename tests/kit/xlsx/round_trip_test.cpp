@@ -242,8 +242,8 @@ void pictures(libxl::Book& b) {
     libxl::Sheet* s = b.addSheet(L"Pics");
     s->setCol(1, 1, 30);
     s->setPicture2(1, 1, id, 120, 80, 5, 3);
-    s->setPicture2(10, 4, id, 40, 300);
-    b.addSheet(L"Again")->setPicture2(0, 0, id, 64, 64);
+    s->setPicture2(10, 4, id, 40, 300, 0, 0, libxl::POSITION_ONLY_MOVE);
+    b.addSheet(L"Again")->setPicture2(0, 0, id, 64, 64, 0, 0, libxl::POSITION_ABSOLUTE);
 }
 
 const Case kCases[] = {

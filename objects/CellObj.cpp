@@ -5,12 +5,7 @@
 
 using ZuvanTools::tThreadData;
 
-NVObjCell::NVObjCell(objinst* instance, tThreadData*) : NVObjBase(instance) {}
-
-NVObjCell::~NVObjCell() {
-    book.reset();
-    numFormatMgr.reset();
-}
+NVObjCell::NVObjCell(objinst* instance, tThreadData*) : BookObject(instance) {}
 
 void NVObjCell::setDependencies(NumFormatMgrHandle mgr, BookHandle bookHandle,
                                 libxl::ISheetT<wchar_t>* kitSheet, qlong kitRow, qlong kitCol) {
@@ -26,56 +21,35 @@ bool NVObjCell::checkDependencies() const {
 }
 
 void NVObjCell::copy(NVObjCell* other) {
-    NVObjBase::copy(other);
-    book = other->book;
+    shareBookOf(other);
     numFormatMgr = other->numFormatMgr;
     sheet = other->sheet;
     row = other->row;
     col = other->col;
 }
 
-qlong NVObjCell::returnMethods(tThreadData* td) {
-    return ECOreturnMethodEvents(gInstLib, td->callInfo, cCellMethodsTable, kCellMethodCount) & 0xff;
-}
-
-qlong NVObjCell::methodCall(tThreadData* td) {
-    qshort id = ZuvanTools::getMethodId(td);
-    qshort paramCount = ZuvanTools::getParamCount(td);
-    qlong code = RESULT_NOTHING;
-    if (!checkDependencies()) {
-        td->errorDetail = kDependencyError;
-        code = ERR_METHOD_FAILED;
-    } else {
-        switch (id) {
-            case 4000:
-                td->methodName = "$setPicture";
-                code = methodSetPicture(td, paramCount);
-                break;
-            case 4001:
-                td->methodName = "$setValue";
-                code = methodSetValue(td);
-                break;
-            case 4002:
-                td->methodName = "$clear";
-                sheet->clear(row, row, col, col);
-                code = RESULT_OK;
-                break;
-            case 4003:
-                td->methodName = "$setComment";
-                code = methodSetComment(td);
-                break;
-            case 4004:
-                td->methodName = "$readFormula";
-                code = methodReadFormula(td);
-                break;
-            case 4005:
-                td->methodName = "$writeFormula";
-                code = methodWriteFormula(td);
-                break;
-            default:
-                break;
-        }
+qlong NVObjCell::callMethod(tThreadData* td) {
+    switch (ZuvanTools::getMethodId(td)) {
+        case 4000:
+            td->methodName = "$setPicture";
+            return methodSetPicture(td, ZuvanTools::getParamCount(td));
+        case 4001:
+            td->methodName = "$setValue";
+            return methodSetValue(td);
+        case 4002:
+            td->methodName = "$clear";
+            sheet->clear(row, row, col, col);
+            return RESULT_OK;
+        case 4003:
+            td->methodName = "$setComment";
+            return methodSetComment(td);
+        case 4004:
+            td->methodName = "$readFormula";
+            return methodReadFormula(td);
+        case 4005:
+            td->methodName = "$writeFormula";
+            return methodWriteFormula(td);
+        default:
+            return RESULT_NOTHING;
     }
-    callErrorMethod(td, code);
-    return 0;
 }

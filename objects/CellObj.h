@@ -2,10 +2,8 @@
 #pragma once
 #include <map>
 
-#include "BookHandle.h"
-#include "NVObjBase.h"
+#include "BookObject.h"
 #include "NumFormatMgr.h"
-#include "ecodescriptors.h"
 
 const qlong kCellMethodCount = 6;
 const qlong kCellParamCount = 11;
@@ -26,19 +24,15 @@ enum CellValueCode : qlong {
     kCellValueBlank = 6,
 };
 
-class NVObjCell : public NVObjBase {
+class NVObjCell : public BookObject<NVObjCell> {
 public:
     static const qshort objResourceId = 1004;
+    static constexpr DescriptorTables kDescriptors = {cCellMethodsTable, kCellMethodCount, cCellPropertyTable,
+                                                      kCellPropertyCount};
 
     NVObjCell(objinst* instance, ZuvanTools::tThreadData* td);
-    ~NVObjCell() override;
 
     using NVObjBase::copy;
-    qlong returnMethods(ZuvanTools::tThreadData* td) override;
-    qlong methodCall(ZuvanTools::tThreadData* td) override;
-    qlong returnProperties(ZuvanTools::tThreadData* td) override;
-    qlong getProperty(ZuvanTools::tThreadData* td) override;
-    qlong setProperty(ZuvanTools::tThreadData* td) override;
     qlong canAssignProperty(ZuvanTools::tThreadData* td, qlong propId) override;
     // Shares the other's book and manager and takes its sheet, row and column.
     virtual void copy(NVObjCell* other);
@@ -50,7 +44,6 @@ public:
     bool checkDependencies() const;
 
     NumFormatMgrHandle getNumFormatMgr() const { return numFormatMgr; }
-    BookHandle getBook() const { return book; }
     libxl::ISheetT<wchar_t>* getSheet() const { return sheet; }
     qlong getRow() const { return row; }
     qlong getCol() const { return col; }
@@ -81,6 +74,11 @@ public:
     static qlong getZuvanErrorType(libxl::ErrorType kitError);
 
 private:
+    friend class BookObject<NVObjCell>;
+    qlong callMethod(ZuvanTools::tThreadData* td);
+    qlong readProperty(ZuvanTools::tThreadData* td, qlong id);
+    qlong assignProperty(ZuvanTools::tThreadData* td, qlong id, const EXTfldval& value);
+
     // The cell-type constant's host value (1 empty ... 7 error).
     qlong cellTypeConstant();
     void readFormatObject(ZuvanTools::tThreadData* td, EXTfldval& result);
@@ -94,6 +92,5 @@ private:
     qlong row = 0;
     qlong col = 0;
     NumFormatMgrHandle numFormatMgr;
-    BookHandle book;
     libxl::ISheetT<wchar_t>* sheet = nullptr;
 };

@@ -1,5 +1,6 @@
 // The cell's nine properties, and the format and font objects it hands out.
 #include "CellObj.h"
+#include "ChildObjects.h"
 #include "FontObj.h"
 #include "FormatObj.h"
 #include "ZuvanTools.h"
@@ -40,10 +41,6 @@ void setConstant(EXTfldval& value, qlong firstRes, qlong hostValue) {
 
 }  // namespace
 
-qlong NVObjCell::returnProperties(tThreadData* td) {
-    return ECOreturnProperties(gInstLib, td->callInfo, cCellPropertyTable, kCellPropertyCount) & 0xff;
-}
-
 qlong NVObjCell::canAssignProperty(tThreadData*, qlong propId) {
     return propId == kCellFormat || propId == kValue || propId == kCellFont ? 1 : 0;
 }
@@ -66,14 +63,9 @@ qlong NVObjCell::cellTypeConstant() {
     return kCellTypeEmpty;
 }
 
-qlong NVObjCell::getProperty(tThreadData* td) {
+qlong NVObjCell::readProperty(tThreadData* td, qlong id) {
     EXTfldval result;
-    if (!checkDependencies()) {
-        ZuvanTools::addResult(td, result);
-        return 1;
-    }
-    if (!ZuvanTools::hasMemberRecord(td)) return 1;
-    switch (ECOgetMemberId(td->callInfo)) {
+    switch (id) {
         case kCellType:
             setConstant(result, kCellTypeFirstRes, cellTypeConstant());
             break;
@@ -112,8 +104,7 @@ qlong NVObjCell::getProperty(tThreadData* td) {
 }
 
 void NVObjCell::readFormatObject(tThreadData* td, EXTfldval& result) {
-    objinst* instance = ZuvanTools::newChildInstance(td, NVObjFormat::objResourceId);
-    NVObjFormat* object = ZuvanTools::getObjForInstance<NVObjFormat>(td, instance);
+    NVObjFormat* object = newChildObject<NVObjFormat>(td);
     if (!object) return;
     if (libxl::IFormatT<wchar_t>* format = sheet->cellFormat(row, col)) {
         object->setDependencies(book, format);
@@ -123,8 +114,7 @@ void NVObjCell::readFormatObject(tThreadData* td, EXTfldval& result) {
 }
 
 void NVObjCell::readFontObject(tThreadData* td, EXTfldval& result) {
-    objinst* instance = ZuvanTools::newChildInstance(td, NVObjFont::objResourceId);
-    NVObjFont* object = ZuvanTools::getObjForInstance<NVObjFont>(td, instance);
+    NVObjFont* object = newChildObject<NVObjFont>(td);
     if (!object) return;
     libxl::IFormatT<wchar_t>* format = sheet->cellFormat(row, col);
     if (format) {
@@ -136,11 +126,8 @@ void NVObjCell::readFontObject(tThreadData* td, EXTfldval& result) {
     result.setObjInst(object->getObjInstance(), qtrue);
 }
 
-qlong NVObjCell::setProperty(tThreadData* td) {
-    if (!checkDependencies()) return 0;
-    EXTfldval value;
-    if (!ZuvanTools::getParamVar(td, 1, value)) return 0;
-    switch (ECOgetMemberId(td->callInfo)) {
+qlong NVObjCell::assignProperty(tThreadData* td, qlong id, const EXTfldval& value) {
+    switch (id) {
         case kValue:
             setCellForEXTfldval(value, kCellValueByType, nullptr);
             break;

@@ -1,21 +1,10 @@
 // The cell read and the cell write: one kit cell as a host value and back.
-#include <cmath>
-#include <cstdint>
-
 #include "CellObj.h"
 #include "FileObj.h"
+#include "KitCellRead.h"
 #include "ZuvanTools.h"
 
 namespace {
-
-// The number as an Integer when it is whole and fits 32 bits.
-void setNumber(EXTfldval& value, double d) {
-    if (std::isfinite(d) && d >= INT32_MIN && d <= INT32_MAX && d == std::trunc(d)) {
-        ZuvanTools::getEXTFldValFromInt(value, static_cast<qlong>(d));
-    } else {
-        ZuvanTools::getEXTFldValFromDouble(value, d);
-    }
-}
 
 qlong codeForType(ffttype type) {
     switch (type) {
@@ -36,26 +25,7 @@ qlong codeForType(ffttype type) {
 }  // namespace
 
 void NVObjCell::getEXTfldvalForCell(EXTfldval& value) {
-    if (sheet->isDate(row, col)) {
-        NVObjWorkbook::getEXTFldValForDate(value, book, sheet->readNum(row, col, nullptr));
-        return;
-    }
-    switch (sheet->cellType(row, col)) {
-        case libxl::CELLTYPE_NUMBER:
-            setNumber(value, sheet->readNum(row, col, nullptr));
-            break;
-        case libxl::CELLTYPE_STRING:
-            ZuvanTools::getEXTFldValFromWChar(value, sheet->readStr(row, col, nullptr));
-            break;
-        case libxl::CELLTYPE_BOOLEAN:
-            ZuvanTools::getEXTFldValFromBool(value, sheet->readBool(row, col, nullptr));
-            break;
-        case libxl::CELLTYPE_EMPTY:
-        case libxl::CELLTYPE_BLANK:
-        case libxl::CELLTYPE_ERROR:
-            ZuvanTools::getEXTFldValFromWChar(value, nullptr);
-            break;
-    }
+    readKitCell(value, book, sheet, row, col);
 }
 
 void NVObjCell::setCellForEXTfldval(const EXTfldval& value, qlong code, libxl::IFormatT<wchar_t>* format) {

@@ -11,13 +11,8 @@ using Handler = qlong (NVObjWorkbook::*)(tThreadData*, qshort);
 
 }  // namespace
 
-NVObjWorkbook::NVObjWorkbook(objinst* instance, tThreadData*) : NVObjBase(instance) {
+NVObjWorkbook::NVObjWorkbook(objinst* instance, tThreadData*) : BookObject(instance) {
     initialize();
-}
-
-NVObjWorkbook::~NVObjWorkbook() {
-    book.reset();
-    numFormatMgr.reset();
 }
 
 void NVObjWorkbook::initialize() {
@@ -33,17 +28,12 @@ void NVObjWorkbook::setDependencies(NumFormatMgrHandle mgr, BookHandle bookHandl
 }
 
 void NVObjWorkbook::copy(NVObjWorkbook* other) {
-    NVObjBase::copy(other);
-    book = other->book;
+    shareBookOf(other);
     numFormatMgr = other->numFormatMgr;
     bookType = other->bookType;
 }
 
-qlong NVObjWorkbook::returnMethods(tThreadData* td) {
-    return ECOreturnMethodEvents(gInstLib, td->callInfo, cWorkbookMethodsTable, kWorkbookMethodCount) & 0xff;
-}
-
-qlong NVObjWorkbook::methodCall(tThreadData* td) {
+qlong NVObjWorkbook::callMethod(tThreadData* td) {
     struct Method {
         qshort id;
         const char* name;
@@ -73,24 +63,16 @@ qlong NVObjWorkbook::methodCall(tThreadData* td) {
     // Method 2018 is declared to the host but has no behaviour.
     const qshort kReservedMethod = 2018;
 
-    qlong code = ERR_BAD_METHOD;
-    if (!checkDependencies()) {
-        td->errorDetail = kDependencyError;
-        code = ERR_METHOD_FAILED;
-    } else if (ZuvanTools::hasMemberRecord(td)) {
-        const qshort id = ZuvanTools::getMethodId(td);
-        const qshort paramCount = ZuvanTools::getParamCount(td);
-        if (id == kReservedMethod) code = RESULT_OK;
-        for (const Method& method : kMethods) {
-            if (method.id != id) continue;
-            td->methodName = method.name;
-            // Only list writing needs the count; it tells whether sheetIndex was given.
-            code = (this->*method.handler)(td, id == 2016 ? paramCount : 0);
-            break;
-        }
+    if (!ZuvanTools::hasMemberRecord(td)) return ERR_BAD_METHOD;
+    const qshort id = ZuvanTools::getMethodId(td);
+    if (id == kReservedMethod) return RESULT_OK;
+    for (const Method& method : kMethods) {
+        if (method.id != id) continue;
+        td->methodName = method.name;
+        // Only list writing needs the count; it tells whether sheetIndex was given.
+        return (this->*method.handler)(td, id == 2016 ? ZuvanTools::getParamCount(td) : 0);
     }
-    callErrorMethod(td, code);
-    return 0;
+    return ERR_BAD_METHOD;
 }
 
 std::string NVObjWorkbook::kitError() const {

@@ -6,10 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "BookHandle.h"
-#include "NVObjBase.h"
+#include "BookObject.h"
 #include "NumFormatMgr.h"
-#include "ecodescriptors.h"
 
 class EXTfldval;
 class EXTqlist;
@@ -35,21 +33,17 @@ enum XLDateFormat : int {
 // the host's largest length); answers what the list answers.
 qlong addColForValue(EXTqlist& list, const EXTfldval& sample, const std::u32string& name);
 
-class NVObjWorkbook : public NVObjBase {
+class NVObjWorkbook : public BookObject<NVObjWorkbook> {
 public:
     static const qshort objResourceId = 1002;
     static const qshort kBookTypeXls = 10;
     static const qshort kBookTypeXlsx = 11;
+    static constexpr DescriptorTables kDescriptors = {cWorkbookMethodsTable, kWorkbookMethodCount,
+                                                      cWorkbookPropertyTable, kWorkbookPropertyCount};
 
     NVObjWorkbook(objinst* instance, ZuvanTools::tThreadData* td);
-    ~NVObjWorkbook() override;
 
     using NVObjBase::copy;
-    qlong returnMethods(ZuvanTools::tThreadData* td) override;
-    qlong methodCall(ZuvanTools::tThreadData* td) override;
-    qlong returnProperties(ZuvanTools::tThreadData* td) override;
-    qlong getProperty(ZuvanTools::tThreadData* td) override;
-    qlong setProperty(ZuvanTools::tThreadData* td) override;
     qlong canAssignProperty(ZuvanTools::tThreadData* td, qlong propId) override;
     std::string translateObjectError(qlong code) override;
     // Shares the other's book and manager and takes its book type.
@@ -60,7 +54,6 @@ public:
     void setDependencies(NumFormatMgrHandle mgr, BookHandle bookHandle);
     bool checkDependencies() const { return static_cast<bool>(book); }
 
-    BookHandle getBook() const { return book; }
     NumFormatMgrHandle getNumFormatMgr() const { return numFormatMgr; }
     qshort getBookType() const { return bookType; }
 
@@ -88,6 +81,11 @@ public:
     bool readValueFromSheet(EXTfldval& value, libxl::ISheetT<wchar_t>* sheet, qlong row, qshort col);
 
 private:
+    friend class BookObject<NVObjWorkbook>;
+    qlong callMethod(ZuvanTools::tThreadData* td);
+    qlong readProperty(ZuvanTools::tThreadData* td, qlong id);
+    qlong assignProperty(ZuvanTools::tThreadData* td, qlong id, const EXTfldval& value);
+
     // book lifecycle
     qlong methodInitialize(ZuvanTools::tThreadData* td, qshort paramCount);
     qlong methodLoad(ZuvanTools::tThreadData* td, qshort paramCount);
@@ -125,6 +123,5 @@ private:
     libxl::ISheetT<wchar_t>* sheetForList(qlong index, int activeSheet);
 
     NumFormatMgrHandle numFormatMgr;
-    BookHandle book;
     qshort bookType = kBookTypeXls;
 };

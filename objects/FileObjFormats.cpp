@@ -1,8 +1,8 @@
 // Formats, fonts and custom number formats of the book.
 #include <boost/format.hpp>
 
+#include "ChildObjects.h"
 #include "FileObj.h"
-#include "FileObjChildren.h"
 #include "FontObj.h"
 #include "FormatObj.h"
 #include "ResultCodes.h"

@@ -1,31 +1,14 @@
 // Making, loading and saving the workbook's book.
-#include <boost/format.hpp>
 #include <vector>
 
 #include "FileObj.h"
+#include "PathParam.h"
 #include "ResultCodes.h"
 #include "ZuvanTools.h"
 
 using ZuvanTools::tThreadData;
 
 namespace {
-
-const char* const kPathError = "Unable to convert HFS Path to Posix: \"%s\"";
-
-// Parameter 1 as a POSIX path in place; false with the detail and code set.
-bool fetchPath(tThreadData* td, EXTfldval& path, qlong& code) {
-    if (!ZuvanTools::getParamVar(td, 1, path)) {
-        code = ERR_BAD_PARAMS;
-        return false;
-    }
-    const std::string original = ZuvanTools::getStringFromEXTFldVal(path);
-    if (!ZuvanTools::ensurePosixPath(path)) {
-        td->errorDetail = (boost::format(kPathError) % original).str();
-        code = ERR_BAD_PARAMS;
-        return false;
-    }
-    return true;
-}
 
 void addBoolResult(tThreadData* td, bool value) {
     EXTfldval result;
@@ -45,8 +28,7 @@ qlong NVObjWorkbook::methodInitialize(tThreadData* td, qshort) {
 
 qlong NVObjWorkbook::methodLoad(tThreadData* td, qshort) {
     EXTfldval path;
-    qlong code = RESULT_OK;
-    if (!fetchPath(td, path, code)) return code;
+    if (!readPathParam(td, path)) return ERR_BAD_PARAMS;
     initialize();
     if (!book) {
         td->errorDetail = kDependencyError;
@@ -59,8 +41,7 @@ qlong NVObjWorkbook::methodLoad(tThreadData* td, qshort) {
 
 qlong NVObjWorkbook::methodSave(tThreadData* td, qshort) {
     EXTfldval path;
-    qlong code = RESULT_OK;
-    if (!fetchPath(td, path, code)) return code;
+    if (!readPathParam(td, path)) return ERR_BAD_PARAMS;
     const std::wstring file = ZuvanTools::getWStringFromEXTFldVal(path);
     addBoolResult(td, book->save(file.c_str(), false));
     return RESULT_OK;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FileObj.h"
+#include "PathParam.h"
 #include "ResultCodes.h"
 #include "ZuvanTools.h"
 
@@ -21,12 +22,7 @@ void addIdResult(tThreadData* td, int id) {
 
 qlong NVObjWorkbook::methodAddPicture(tThreadData* td, qshort) {
     EXTfldval path;
-    if (!ZuvanTools::getParamVar(td, 1, path)) return ERR_BAD_PARAMS;
-    const std::string original = ZuvanTools::getStringFromEXTFldVal(path);
-    if (!ZuvanTools::ensurePosixPath(path)) {
-        td->errorDetail = (boost::format("Unable to convert HFS Path to Posix: \"%s\"") % original).str();
-        return ERR_BAD_PARAMS;
-    }
+    if (!readPathParam(td, path)) return ERR_BAD_PARAMS;
     const int id = book->addPicture(ZuvanTools::getWStringFromEXTFldVal(path).c_str());
     addIdResult(td, id);
     if (id == -1) {

@@ -20,31 +20,14 @@ enum WorkbookProperty : qlong {
     kRgbMode = 2507,
 };
 
-// The member id of the property call; false without a member record.
-bool propertyId(tThreadData* td, qlong& id) {
-    if (!td->callInfo || !td->callInfo->mParamFirst) return false;
-    id = td->callInfo->mParamFirst->mParamId;
-    return true;
-}
-
 }  // namespace
-
-qlong NVObjWorkbook::returnProperties(tThreadData* td) {
-    return ECOreturnProperties(gInstLib, td->callInfo, cWorkbookPropertyTable, kWorkbookPropertyCount) & 0xff;
-}
 
 qlong NVObjWorkbook::canAssignProperty(tThreadData*, qlong propId) {
     return propId >= kActiveSheet && propId <= kRgbMode ? 1 : 0;
 }
 
-qlong NVObjWorkbook::getProperty(tThreadData* td) {
+qlong NVObjWorkbook::readProperty(tThreadData* td, qlong id) {
     EXTfldval value;
-    if (!book) {
-        ZuvanTools::addResult(td, value);
-        return 1;
-    }
-    qlong id = 0;
-    if (!propertyId(td, id)) return 1;
     int fontSize = 0;
     switch (id) {
         case kErrorMessage:
@@ -79,12 +62,7 @@ qlong NVObjWorkbook::getProperty(tThreadData* td) {
     return 1;
 }
 
-qlong NVObjWorkbook::setProperty(tThreadData* td) {
-    if (!book) return 0;
-    EXTfldval value;
-    if (!ZuvanTools::getParamVar(td->callInfo, 1, value)) return 0;
-    qlong id = 0;
-    if (!propertyId(td, id)) return 1;
+qlong NVObjWorkbook::assignProperty(tThreadData*, qlong id, const EXTfldval& value) {
     switch (id) {
         case kActiveSheet: {
             const qlong64 index = static_cast<qlong64>(value.getLong()) - 1;

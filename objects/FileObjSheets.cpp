@@ -1,8 +1,8 @@
 // Adding, fetching and deleting the book's sheets.
 #include <boost/format.hpp>
 
+#include "ChildObjects.h"
 #include "FileObj.h"
-#include "FileObjChildren.h"
 #include "ResultCodes.h"
 #include "WorksheetObj.h"
 #include "ZuvanTools.h"

@@ -5,6 +5,7 @@
 #include <boost/format.hpp>
 
 #include "FileObj.h"
+#include "PathParam.h"
 #include "ResultCodes.h"
 #include "ZuvanTools.h"
 
@@ -17,12 +18,7 @@ qlong NVObjWorkbook::methodGetTOC(tThreadData* td, qshort) {
     names.addCol(fftCharacter, 0, 255, columnName);
 
     EXTfldval path;
-    if (!ZuvanTools::getParamVar(td, 1, path)) return ERR_BAD_PARAMS;
-    const std::string original = ZuvanTools::getStringFromEXTFldVal(path);
-    if (!ZuvanTools::ensurePosixPath(path)) {
-        td->errorDetail = (boost::format("Unable to convert HFS Path to Posix: \"%s\"") % original).str();
-        return ERR_BAD_PARAMS;
-    }
+    if (!readPathParam(td, path)) return ERR_BAD_PARAMS;
     if (!book->loadInfo(ZuvanTools::getWStringFromEXTFldVal(path).c_str())) {
         td->errorDetail = (boost::format("Failed to load workbook. Error: %s") % kitError()).str();
         return ERR_BAD_PARAMS;

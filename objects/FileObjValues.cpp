@@ -1,19 +1,13 @@
 // One sheet cell written from, and read into, a host value, as list transfer
 // moves them; and list columns typed after a sample value.
-#include <cmath>
-#include <cstdint>
-
 #include "FileObj.h"
+#include "KitCellRead.h"
 #include "ZuvanTools.h"
 
 namespace {
 
 // The host's largest Character length, for columns typed by a text sample.
 const qlong kMaxCharLength = 10000000;
-
-bool isWholeInt32(double x) {
-    return x >= INT32_MIN && x <= INT32_MAX && x == std::trunc(x);
-}
 
 }  // namespace
 
@@ -57,34 +51,6 @@ bool NVObjWorkbook::writeValueToSheet(libxl::ISheetT<wchar_t>* sheet, qlong row,
 
 bool NVObjWorkbook::readValueFromSheet(EXTfldval& value, libxl::ISheetT<wchar_t>* sheet, qlong row,
                                        qshort col) {
-    const int r = row - 1;
-    const int c = col - 1;
-    if (sheet->isDate(r, c)) {
-        getEXTFldValForDate(value, book, sheet->readNum(r, c, nullptr));
-        return true;
-    }
-    switch (sheet->cellType(r, c)) {
-        case libxl::CELLTYPE_NUMBER: {
-            const double x = sheet->readNum(r, c, nullptr);
-            if (isWholeInt32(x))
-                ZuvanTools::getEXTFldValFromLong(value, static_cast<qlong64>(x));
-            else
-                ZuvanTools::getEXTFldValFromDouble(value, x);
-            break;
-        }
-        case libxl::CELLTYPE_STRING:
-            ZuvanTools::getEXTFldValFromWChar(value, sheet->readStr(r, c, nullptr));
-            break;
-        case libxl::CELLTYPE_BOOLEAN:
-            ZuvanTools::getEXTFldValFromBool(value, sheet->readBool(r, c, nullptr));
-            break;
-        case libxl::CELLTYPE_EMPTY:
-        case libxl::CELLTYPE_BLANK:
-        case libxl::CELLTYPE_ERROR:
-            ZuvanTools::getEXTFldValFromWChar(value, nullptr);
-            break;
-        default:
-            break;
-    }
+    readKitCell(value, book, sheet, row - 1, col - 1);
     return true;
 }

@@ -59,13 +59,8 @@ const FontProperty* findProperty(qlong id) {
 
 }  // namespace
 
-qlong NVObjFont::getProperty(tThreadData* td) {
-    if (!checkDependencies()) {
-        PropertyFrame::addEmptyResult(td);
-        return 1;
-    }
-    if (!ZuvanTools::hasMemberRecord(td)) return 1;
-    const FontProperty* property = findProperty(ECOgetMemberId(td->callInfo));
+qlong NVObjFont::readProperty(tThreadData* td, qlong id) {
+    const FontProperty* property = findProperty(id);
     if (!property) return 1;
 
     switch (property->kind) {
@@ -88,12 +83,8 @@ qlong NVObjFont::getProperty(tThreadData* td) {
     return 1;
 }
 
-qlong NVObjFont::setProperty(tThreadData* td) {
-    if (!checkDependencies()) return 0;
-    EXTfldval value;
-    if (!ZuvanTools::getParamVar(td, 1, value)) return 0;
-    if (!ZuvanTools::hasMemberRecord(td)) return 1;
-    const FontProperty* property = findProperty(ECOgetMemberId(td->callInfo));
+qlong NVObjFont::assignProperty(tThreadData*, qlong id, const EXTfldval& value) {
+    const FontProperty* property = findProperty(id);
     if (!property) return 1;
 
     switch (property->kind) {

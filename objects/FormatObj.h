@@ -1,8 +1,6 @@
 // The format object (class 1006): bound to one format of a kit book.
 #pragma once
-#include "BookHandle.h"
-#include "NVObjBase.h"
-#include "ecodescriptors.h"
+#include "BookObject.h"
 
 const qlong kFormatMethodCount = 3;
 const qlong kFormatParamCount = 3;
@@ -15,19 +13,15 @@ ZXL_EXPORT const ECOmethodEvent cFormatMethodsTable[kFormatMethodCount];
 ZXL_EXPORT const ECOparam cFormatMethodsParamsTable[kFormatParamCount];
 ZXL_EXPORT const ECOproperty cFormatPropertyTable[kFormatPropertyCount];
 
-class NVObjFormat : public NVObjBase {
+class NVObjFormat : public BookObject<NVObjFormat> {
 public:
     static const qshort objResourceId = 1006;
+    static constexpr DescriptorTables kDescriptors = {cFormatMethodsTable, kFormatMethodCount,
+                                                      cFormatPropertyTable, kFormatPropertyCount};
 
     NVObjFormat(objinst* instance, ZuvanTools::tThreadData* td);
-    ~NVObjFormat() override;
 
     using NVObjBase::copy;
-    qlong returnMethods(ZuvanTools::tThreadData* td) override;
-    qlong methodCall(ZuvanTools::tThreadData* td) override;
-    qlong returnProperties(ZuvanTools::tThreadData* td) override;
-    qlong getProperty(ZuvanTools::tThreadData* td) override;
-    qlong setProperty(ZuvanTools::tThreadData* td) override;
     qlong canAssignProperty(ZuvanTools::tThreadData* td, qlong propId) override;
     // Shares the other's book and takes its kit format.
     virtual void copy(NVObjFormat* other);
@@ -35,7 +29,6 @@ public:
     void setDependencies(BookHandle bookHandle, libxl::IFormatT<wchar_t>* kitFormat);
     bool checkDependencies() const;
 
-    BookHandle getBook() const { return book; }
     // None when unbound, and when the format has left its book (its content
     // discarded): other objects then treat this one as unbound.
     libxl::IFormatT<wchar_t>* getFormat() const { return checkDependencies() ? format : nullptr; }
@@ -43,15 +36,18 @@ public:
     void setFormat(libxl::IFormatT<wchar_t>* kitFormat) { format = kitFormat; }
 
 private:
+    friend class BookObject<NVObjFormat>;
+    qlong callMethod(ZuvanTools::tThreadData* td);
+    qlong readProperty(ZuvanTools::tThreadData* td, qlong id);
+    qlong assignProperty(ZuvanTools::tThreadData* td, qlong id, const EXTfldval& value);
+
     qlong methodSetBorder(ZuvanTools::tThreadData* td);
     qlong methodSetBorderColor(ZuvanTools::tThreadData* td);
-    qlong methodSelf(ZuvanTools::tThreadData* td, qshort paramCount);
 
     void readNumFormat(ZuvanTools::tThreadData* td);
     void assignNumFormat(const EXTfldval& value);
     void readFont(ZuvanTools::tThreadData* td);
     void assignFont(ZuvanTools::tThreadData* td, const EXTfldval& value);
 
-    BookHandle book;
     libxl::IFormatT<wchar_t>* format = nullptr;
 };

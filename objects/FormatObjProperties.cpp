@@ -3,6 +3,7 @@
 // every assignment.
 #include <iterator>
 
+#include "ChildObjects.h"
 #include "Constants.h"
 #include "FontObj.h"
 #include "FormatObj.h"
@@ -114,13 +115,8 @@ bool isRotation(int value) {
 
 }  // namespace
 
-qlong NVObjFormat::getProperty(tThreadData* td) {
-    if (!checkDependencies()) {
-        PropertyFrame::addEmptyResult(td);
-        return 1;
-    }
-    if (!ZuvanTools::hasMemberRecord(td)) return 1;
-    const FormatProperty* property = findProperty(ECOgetMemberId(td->callInfo));
+qlong NVObjFormat::readProperty(tThreadData* td, qlong id) {
+    const FormatProperty* property = findProperty(id);
     if (!property) return 1;
 
     switch (property->kind) {
@@ -144,12 +140,8 @@ qlong NVObjFormat::getProperty(tThreadData* td) {
     return 1;
 }
 
-qlong NVObjFormat::setProperty(tThreadData* td) {
-    if (!checkDependencies()) return 0;
-    EXTfldval value;
-    if (!ZuvanTools::getParamVar(td, 1, value)) return 0;
-    if (!ZuvanTools::hasMemberRecord(td)) return 1;
-    const FormatProperty* property = findProperty(ECOgetMemberId(td->callInfo));
+qlong NVObjFormat::assignProperty(tThreadData* td, qlong id, const EXTfldval& value) {
+    const FormatProperty* property = findProperty(id);
     if (!property) return 1;
 
     switch (property->kind) {
@@ -217,8 +209,7 @@ void NVObjFormat::assignNumFormat(const EXTfldval& value) {
 void NVObjFormat::readFont(tThreadData* td) {
     libxl::IFontT<wchar_t>* kitFont = format->font();
     if (!kitFont) return;
-    objinst* instance = ZuvanTools::newChildInstance(td, NVObjFont::objResourceId);
-    NVObjFont* font = ZuvanTools::getObjForInstance<NVObjFont>(td, instance);
+    NVObjFont* font = newChildObject<NVObjFont>(td);
     if (!font) return;
     font->setDependencies(book, kitFont);
     font->setErrorInstance(errorInstance);

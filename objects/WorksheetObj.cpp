@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "CellObj.h"
+#include "ChildObjects.h"
 #include "ResultCodes.h"
 #include "WorksheetObjParams.h"
 #include "ZuvanTools.h"
@@ -58,12 +59,7 @@ const MethodRow* findMethod(qshort id) {
 
 }  // namespace
 
-NVObjWorksheet::NVObjWorksheet(objinst* instance, tThreadData*) : NVObjBase(instance) {}
-
-NVObjWorksheet::~NVObjWorksheet() {
-    book.reset();
-    numFormatMgr.reset();
-}
+NVObjWorksheet::NVObjWorksheet(objinst* instance, tThreadData*) : BookObject(instance) {}
 
 void NVObjWorksheet::setDependencies(NumFormatMgrHandle mgr, BookHandle bookHandle,
                                      libxl::ISheetT<wchar_t>* kitSheet) {
@@ -77,30 +73,16 @@ bool NVObjWorksheet::checkDependencies() const {
 }
 
 void NVObjWorksheet::copy(NVObjWorksheet* other) {
-    NVObjBase::copy(other);
-    book = other->book;
+    shareBookOf(other);
     sheet = other->sheet;
     numFormatMgr = other->numFormatMgr;
 }
 
-qlong NVObjWorksheet::returnMethods(tThreadData* td) {
-    return ECOreturnMethodEvents(gInstLib, td->callInfo, cWorksheetMethodsTable, kWorksheetMethodCount) &
-           0xff;
-}
-
-qlong NVObjWorksheet::methodCall(tThreadData* td) {
-    qshort id = ZuvanTools::getMethodId(td);
-    ZuvanTools::getParamCount(td);
-    qlong code = RESULT_NOTHING;
-    if (!checkDependencies()) {
-        td->errorDetail = kDependencyError;
-        code = ERR_METHOD_FAILED;
-    } else if (const MethodRow* method = findMethod(id)) {
-        td->methodName = method->name;
-        code = (this->*method->handler)(td, 0);
-    }
-    callErrorMethod(td, code);
-    return 0;
+qlong NVObjWorksheet::callMethod(tThreadData* td) {
+    const MethodRow* method = findMethod(ZuvanTools::getMethodId(td));
+    if (!method) return RESULT_NOTHING;
+    td->methodName = method->name;
+    return (this->*method->handler)(td, 0);
 }
 
 qlong NVObjWorksheet::methodCell(tThreadData* td, qshort) {
@@ -110,15 +92,12 @@ qlong NVObjWorksheet::methodCell(tThreadData* td, qshort) {
         return ERR_BAD_PARAMS;
     }
 
-    objinst* instance = ZuvanTools::newChildInstance(td, NVObjCell::objResourceId);
-    NVObjCell* cell = ZuvanTools::getObjForInstance<NVObjCell>(td, instance);
-    EXTfldval result;
+    NVObjCell* cell = newChildObject<NVObjCell>(td);
     if (cell) {
         // A row below 1 is kept negative: the cell then refuses everything.
         cell->setDependencies(numFormatMgr, book, sheet, kitRow, kitCol);
         cell->setErrorInstance(errorInstance);
-        result.setObjInst(cell->getObjInstance(), qtrue);
     }
-    ZuvanTools::addResult(td, result);
+    addChildResult(td, cell);
     return RESULT_OK;
 }

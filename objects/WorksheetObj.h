@@ -1,9 +1,7 @@
 // The worksheet object (class 1003): bound to one sheet of a kit book.
 #pragma once
-#include "BookHandle.h"
-#include "NVObjBase.h"
+#include "BookObject.h"
 #include "NumFormatMgr.h"
-#include "ecodescriptors.h"
 
 const qlong kWorksheetMethodCount = 27;
 const qlong kWorksheetParamCount = 63;
@@ -13,19 +11,15 @@ ZXL_EXPORT const ECOmethodEvent cWorksheetMethodsTable[kWorksheetMethodCount];
 ZXL_EXPORT const ECOparam cWorksheetMethodsParamsTable[kWorksheetParamCount];
 ZXL_EXPORT const ECOproperty cWorksheetPropertyTable[kWorksheetPropertyCount];
 
-class NVObjWorksheet : public NVObjBase {
+class NVObjWorksheet : public BookObject<NVObjWorksheet> {
 public:
     static const qshort objResourceId = 1003;
+    static constexpr DescriptorTables kDescriptors = {cWorksheetMethodsTable, kWorksheetMethodCount,
+                                                      cWorksheetPropertyTable, kWorksheetPropertyCount};
 
     NVObjWorksheet(objinst* instance, ZuvanTools::tThreadData* td);
-    ~NVObjWorksheet() override;
 
     using NVObjBase::copy;
-    qlong returnMethods(ZuvanTools::tThreadData* td) override;
-    qlong methodCall(ZuvanTools::tThreadData* td) override;
-    qlong returnProperties(ZuvanTools::tThreadData* td) override;
-    qlong getProperty(ZuvanTools::tThreadData* td) override;
-    qlong setProperty(ZuvanTools::tThreadData* td) override;
     qlong canAssignProperty(ZuvanTools::tThreadData* td, qlong propId) override;
     // Shares the other's book and manager and takes its sheet.
     virtual void copy(NVObjWorksheet* other);
@@ -37,7 +31,6 @@ public:
     bool checkDependencies() const;
 
     NumFormatMgrHandle getNumFormatMgr() const { return numFormatMgr; }
-    BookHandle getBook() const { return book; }
     libxl::ISheetT<wchar_t>* getSheet() const { return sheet; }
     void setNumFormatMgr(NumFormatMgrHandle mgr) { numFormatMgr = mgr; }
     void setBook(BookHandle bookHandle) { book = bookHandle; }
@@ -74,11 +67,15 @@ public:
     qlong methodDelNamedRange(ZuvanTools::tThreadData* td, qshort);
 
 private:
+    friend class BookObject<NVObjWorksheet>;
+    qlong callMethod(ZuvanTools::tThreadData* td);
+    qlong readProperty(ZuvanTools::tThreadData* td, qlong id);
+    qlong assignProperty(ZuvanTools::tThreadData* td, qlong id, const EXTfldval& value);
+
     // The row or column run of insertRow/removeRow/insertCol/removeCol.
     qlong rowRun(ZuvanTools::tThreadData* td, bool (libxl::ISheetT<wchar_t>::*op)(int, int, bool));
     qlong colRun(ZuvanTools::tThreadData* td, bool (libxl::ISheetT<wchar_t>::*op)(int, int, bool));
 
     NumFormatMgrHandle numFormatMgr;
-    BookHandle book;
     libxl::ISheetT<wchar_t>* sheet = nullptr;
 };

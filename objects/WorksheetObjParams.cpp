@@ -105,6 +105,20 @@ bool readName(tThreadData* td, qshort n, std::wstring& name) {
     return true;
 }
 
+bool readRowRun(tThreadData* td, qshort n, int& first, int& last) {
+    return readRow(td, n, "rowFirst", first) && readRow(td, qshort(n + 1), "rowLast", last);
+}
+
+bool readColumnRun(tThreadData* td, qshort n, int& first, int& last, const char* firstName,
+                   const char* lastName) {
+    return readColumn(td, n, firstName, first) && readColumn(td, qshort(n + 1), lastName, last);
+}
+
+bool readArea(tThreadData* td, qshort n, Area& area) {
+    return readRowRun(td, n, area.rowFirst, area.rowLast) &&
+           readColumnRun(td, qshort(n + 2), area.colFirst, area.colLast);
+}
+
 void addBoolResult(tThreadData* td, bool b) {
     EXTfldval v;
     ZuvanTools::getEXTFldValFromBool(v, b);

@@ -42,6 +42,22 @@ bool readFormat(ZuvanTools::tThreadData* td, qshort n, libxl::IFormatT<wchar_t>*
 // Name: the text of any present value; absent or empty is refused.
 bool readName(ZuvanTools::tThreadData* td, qshort n, std::wstring& name);
 
+// A run of rows: parameters n and n + 1, named rowFirst and rowLast.
+bool readRowRun(ZuvanTools::tThreadData* td, qshort n, int& first, int& last);
+// A run of columns: parameters n and n + 1, read as named columns.
+bool readColumnRun(ZuvanTools::tThreadData* td, qshort n, int& first, int& last,
+                   const char* firstName = "colFirst", const char* lastName = "colLast");
+
+// Rows and columns of a rectangle, kit numbers.
+struct Area {
+    int rowFirst = 0;
+    int rowLast = 0;
+    int colFirst = 0;
+    int colLast = 0;
+};
+// rowFirst, rowLast, colFirst and colLast from parameter n on, in that order.
+bool readArea(ZuvanTools::tThreadData* td, qshort n, Area& area);
+
 void addBoolResult(ZuvanTools::tThreadData* td, bool b);
 void addNumberResult(ZuvanTools::tThreadData* td, double d);
 void addIntResult(ZuvanTools::tThreadData* td, qlong i);

@@ -15,27 +15,22 @@ const int kScopeThisSheet = libxl::SCOPE_UNDEFINED;
 
 qlong NVObjWorksheet::methodSetPrintRepeatRows(tThreadData* td, qshort) {
     int rowFirst = 0, rowLast = 0;
-    if (!readRow(td, 1, "rowFirst", rowFirst) || !readRow(td, 2, "rowLast", rowLast)) return ERR_BAD_PARAMS;
+    if (!readRowRun(td, 1, rowFirst, rowLast)) return ERR_BAD_PARAMS;
     sheet->setPrintRepeatRows(rowFirst, rowLast);
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodSetPrintRepeatCols(tThreadData* td, qshort) {
     int colFirst = 0, colLast = 0;
-    if (!readColumn(td, 1, "colFirst", colFirst) || !readColumn(td, 2, "colLast", colLast)) {
-        return ERR_BAD_PARAMS;
-    }
+    if (!readColumnRun(td, 1, colFirst, colLast)) return ERR_BAD_PARAMS;
     sheet->setPrintRepeatCols(colFirst, colLast);
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodSetPrintArea(tThreadData* td, qshort) {
-    int rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
-    if (!readRow(td, 1, "rowFirst", rowFirst) || !readRow(td, 2, "rowLast", rowLast) ||
-        !readColumn(td, 3, "colFirst", colFirst) || !readColumn(td, 4, "colLast", colLast)) {
-        return ERR_BAD_PARAMS;
-    }
-    sheet->setPrintArea(rowFirst, rowLast, colFirst, colLast);
+    Area area;
+    if (!readArea(td, 1, area)) return ERR_BAD_PARAMS;
+    sheet->setPrintArea(area.rowFirst, area.rowLast, area.colFirst, area.colLast);
     return RESULT_OK;
 }
 
@@ -51,14 +46,10 @@ qlong NVObjWorksheet::methodClearPrintArea(tThreadData*, qshort) {
 
 qlong NVObjWorksheet::methodSetNamedRange(tThreadData* td, qshort) {
     std::wstring name;
-    int rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
-    if (!readName(td, 1, name) || !readRow(td, 2, "rowFirst", rowFirst) ||
-        !readRow(td, 3, "rowLast", rowLast) || !readColumn(td, 4, "colFirst", colFirst) ||
-        !readColumn(td, 5, "colLast", colLast)) {
-        return ERR_BAD_PARAMS;
-    }
-    addBoolResult(
-        td, sheet->setNamedRange(name.c_str(), rowFirst, rowLast, colFirst, colLast, kScopeThisSheet, false));
+    Area area;
+    if (!readName(td, 1, name) || !readArea(td, 2, area)) return ERR_BAD_PARAMS;
+    addBoolResult(td, sheet->setNamedRange(name.c_str(), area.rowFirst, area.rowLast, area.colFirst,
+                                           area.colLast, kScopeThisSheet, false));
     return RESULT_OK;
 }
 

@@ -130,24 +130,12 @@ bool sameNumber(double a, double b) {
 
 }  // namespace
 
-qlong NVObjWorksheet::returnProperties(tThreadData* td) {
-    return ECOreturnProperties(gInstLib, td->callInfo, cWorksheetPropertyTable, kWorksheetPropertyCount) &
-           0xff;
-}
-
 qlong NVObjWorksheet::canAssignProperty(tThreadData*, qlong propId) {
     return propId >= kGroupSummaryBelow && propId <= kProtect ? 1 : 0;
 }
 
-qlong NVObjWorksheet::getProperty(tThreadData* td) {
+qlong NVObjWorksheet::readProperty(tThreadData* td, qlong id) {
     EXTfldval result;
-    if (!checkDependencies()) {
-        ZuvanTools::addResult(td, result);
-        return 1;
-    }
-    if (!ZuvanTools::hasMemberRecord(td)) return 1;
-    qlong id = ECOgetMemberId(td->callInfo);
-
     bool isMargin = false;
     if (id >= kFirstRow && id <= kLastCol) {
         int value = 0;
@@ -192,12 +180,7 @@ qlong NVObjWorksheet::getProperty(tThreadData* td) {
     return 1;
 }
 
-qlong NVObjWorksheet::setProperty(tThreadData* td) {
-    if (!checkDependencies()) return 0;
-    EXTfldval value;
-    if (!ZuvanTools::getParamVar(td, 1, value)) return 0;
-    qlong id = ECOgetMemberId(td->callInfo);
-
+qlong NVObjWorksheet::assignProperty(tThreadData*, qlong id, const EXTfldval& value) {
     bool isMargin = false;
     if (const FlagProperty* flag = findById(kFlagProperties, id)) {
         bool on = ZuvanTools::getBoolFromEXTFldVal(value);

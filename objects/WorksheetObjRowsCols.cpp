@@ -97,12 +97,9 @@ qlong NVObjWorksheet::methodGetMerge(tThreadData* td, qshort) {
 }
 
 qlong NVObjWorksheet::methodSetMerge(tThreadData* td, qshort) {
-    int rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
-    if (!readRow(td, 1, "rowFirst", rowFirst) || !readRow(td, 2, "rowLast", rowLast) ||
-        !readColumn(td, 3, "colFirst", colFirst) || !readColumn(td, 4, "colLast", colLast)) {
-        return ERR_BAD_PARAMS;
-    }
-    addBoolResult(td, sheet->setMerge(rowFirst, rowLast, colFirst, colLast));
+    Area area;
+    if (!readArea(td, 1, area)) return ERR_BAD_PARAMS;
+    addBoolResult(td, sheet->setMerge(area.rowFirst, area.rowLast, area.colFirst, area.colLast));
     return RESULT_OK;
 }
 
@@ -136,16 +133,14 @@ qlong NVObjWorksheet::methodSplit(tThreadData* td, qshort) {
 
 qlong NVObjWorksheet::methodGroupRows(tThreadData* td, qshort) {
     int rowFirst = 0, rowLast = 0;
-    if (!readRow(td, 1, "rowFirst", rowFirst) || !readRow(td, 2, "rowLast", rowLast)) return ERR_BAD_PARAMS;
+    if (!readRowRun(td, 1, rowFirst, rowLast)) return ERR_BAD_PARAMS;
     addBoolResult(td, sheet->groupRows(rowFirst, rowLast, readFlag(td, 3, true)));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodGroupCols(tThreadData* td, qshort) {
     int colFirst = 0, colLast = 0;
-    if (!readColumn(td, 1, "firstCol", colFirst) || !readColumn(td, 2, "lastCol", colLast)) {
-        return ERR_BAD_PARAMS;
-    }
+    if (!readColumnRun(td, 1, colFirst, colLast, "firstCol", "lastCol")) return ERR_BAD_PARAMS;
     addBoolResult(td, sheet->groupCols(colFirst, colLast, readFlag(td, 3, true)));
     return RESULT_OK;
 }
@@ -169,16 +164,14 @@ qlong NVObjWorksheet::methodClear(tThreadData* td, qshort) {
 
 qlong NVObjWorksheet::rowRun(tThreadData* td, bool (libxl::ISheetT<wchar_t>::*op)(int, int, bool)) {
     int rowFirst = 0, rowLast = 0;
-    if (!readRow(td, 1, "rowFirst", rowFirst) || !readRow(td, 2, "rowLast", rowLast)) return ERR_BAD_PARAMS;
+    if (!readRowRun(td, 1, rowFirst, rowLast)) return ERR_BAD_PARAMS;
     addBoolResult(td, (sheet->*op)(rowFirst, rowLast, true));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::colRun(tThreadData* td, bool (libxl::ISheetT<wchar_t>::*op)(int, int, bool)) {
     int colFirst = 0, colLast = 0;
-    if (!readColumn(td, 1, "colFirst", colFirst) || !readColumn(td, 2, "colLast", colLast)) {
-        return ERR_BAD_PARAMS;
-    }
+    if (!readColumnRun(td, 1, colFirst, colLast)) return ERR_BAD_PARAMS;
     addBoolResult(td, (sheet->*op)(colFirst, colLast, true));
     return RESULT_OK;
 }

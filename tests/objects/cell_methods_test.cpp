@@ -7,13 +7,6 @@
 namespace sheettest {
 namespace {
 
-Value I(qlong i) {
-    return Value::integer(i);
-}
-Value T(const std::wstring& s) {
-    return Value::text(s);
-}
-
 TEST_F(SheetTest, CellMethodListAndUnboundCell) {
     std::vector<zxltest::MethodInfo> methods = host.methods(kCellClass);
     ASSERT_EQ(methods.size(), 6u);

@@ -7,13 +7,6 @@
 namespace sheettest {
 namespace {
 
-Value I(qlong i) {
-    return Value::integer(i);
-}
-Value T(const std::wstring& s) {
-    return Value::text(s);
-}
-
 TEST_F(SheetTest, CellPropertyListAndAssignability) {
     std::vector<zxltest::PropertyInfo> props = host.properties(kCellClass);
     ASSERT_EQ(props.size(), 9u);

@@ -8,14 +8,6 @@ namespace {
 
 using FontProperties = FormatFontTest;
 
-struct PropertyCase {
-    const char* property;
-    std::wstring initial;  // what a new font reads
-    Value assigned;
-    std::wstring expected;
-    std::vector<Value> refused;  // values that change nothing
-};
-
 std::vector<PropertyCase> fontCases() {
     return {
         {"$size", L"Integer 10", Value::integer(14), L"Integer 14", {}},
@@ -37,25 +29,12 @@ std::vector<PropertyCase> fontCases() {
          constant(L"UnderlineDoubleAccounting"),
          constantText(L"UnderlineDoubleAccounting"),
          {Value::integer(6), Value::integer(34), Value::text(L"Wavy")}},
-        {"$name", L"Character Arial", Value::text(L"Verdana"), L"Character Verdana", {Value::text(L"")}},
+        {"$name", L"Character Arial", Value::text(L"Verdana"), L"Character Verdana", {Value::text(L"")}, 0},
     };
 }
 
 TEST_F(FontProperties, EveryPropertyReadsBackWhatWasAssignedAndIgnoresRefusedValues) {
-    for (const PropertyCase& c : fontCases()) {
-        SCOPED_TRACE(c.property);
-        EXPECT_EQ(describe(host.get(font, c.property)), c.initial);
-        EXPECT_EQ(host.set(font, c.property, c.assigned), 1);
-        EXPECT_EQ(describe(host.get(font, c.property)), c.expected);
-        for (const Value& bad : c.refused) {
-            SCOPED_TRACE(describe(bad));
-            host.set(font, c.property, bad);
-            EXPECT_EQ(describe(host.get(font, c.property)), c.expected);
-        }
-        EXPECT_EQ(host.set(font, c.property, host.get(font, c.property)), 1);
-        EXPECT_EQ(describe(host.get(font, c.property)), c.expected);
-    }
-    EXPECT_TRUE(host.errors().empty());
+    expectPropertyCases(host, font, fontCases());
 }
 
 TEST_F(FontProperties, EveryPropertyIsAssignableAndNoOtherId) {
@@ -163,21 +142,7 @@ TEST_F(FontProperties, SelfSharesTheKitFontAndTheErrorInstance) {
 
 TEST_F(FontProperties, AFontObjectWithoutAFontAnswersAsUnbound) {
     const Instance unbound = host.create(kFontClass);
-    const auto result = host.callFull(unbound, "$self");
-    EXPECT_TRUE(result.result.isEmpty());
-    ASSERT_EQ(host.errors().size(), 1u);
-    EXPECT_EQ(host.errors()[0].code, -2);
-    EXPECT_EQ(host.errors()[0].detail, L"Internal Error.  Object dependencies are not setup.");
-    EXPECT_EQ(host.errors()[0].method, L"");
-    EXPECT_EQ(host.errors()[0].target, unbound);
-    host.clearErrors();
-    for (const auto& p : host.properties(kFontClass)) {
-        const std::string name(p.name.begin(), p.name.end());
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(host.get(unbound, name).isEmpty());
-        EXPECT_EQ(host.set(unbound, name, Value::integer(1)), 0);
-    }
-    EXPECT_TRUE(host.errors().empty());
+    expectUnbound(host, unbound, unbound);
 }
 
 TEST_F(FontProperties, ACopiedFontObjectStandsForTheSameFont) {

@@ -197,35 +197,6 @@ TEST_F(FormatMethods, AFontOfAnotherBookIsRefusedByTheKit) {
     EXPECT_TRUE(host.errors().empty());
 }
 
-// An object that stands for no kit format: every method fails alike, every
-// property reads empty and every assignment answers 0.
-void expectUnbound(TestHost& host, const Instance& format, const Instance& reportedTo) {
-    for (const char* method : {"$setBorder", "$setBorderColor", "$self"}) {
-        SCOPED_TRACE(method);
-        host.clearErrors();
-        const auto result = host.callFull(format, method, {Value::integer(1)});
-        EXPECT_EQ(result.answer, 0);
-        EXPECT_TRUE(result.result.isEmpty());
-        ASSERT_EQ(host.errors().size(), 1u);
-        const auto& e = host.errors()[0];
-        EXPECT_EQ(e.code, -2);
-        EXPECT_EQ(e.message, L"Method failed.");
-        EXPECT_EQ(e.detail, L"Internal Error.  Object dependencies are not setup.");
-        EXPECT_EQ(e.method, L"");
-        EXPECT_EQ(e.target, reportedTo);
-    }
-    host.clearErrors();
-    for (const auto& p : host.properties(kFormatClass)) {
-        const std::string name(p.name.begin(), p.name.end());
-        SCOPED_TRACE(name);
-        const auto read = host.getFull(format, name);
-        EXPECT_EQ(read.answer, 1);
-        EXPECT_TRUE(read.result.isEmpty());
-        EXPECT_EQ(host.set(format, name, Value::integer(1)), 0);
-    }
-    EXPECT_TRUE(host.errors().empty());
-}
-
 TEST_F(FormatMethods, AFormatObjectWithoutAFormatAnswersAsUnbound) {
     const Instance unbound = host.create(kFormatClass);
     expectUnbound(host, unbound, unbound);

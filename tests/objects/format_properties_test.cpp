@@ -9,14 +9,6 @@ namespace {
 
 using FormatProperties = FormatFontTest;
 
-struct PropertyCase {
-    const char* property;
-    std::wstring initial;  // what a new format reads
-    Value assigned;
-    std::wstring expected;
-    std::vector<Value> refused;  // values that change nothing
-};
-
 std::vector<PropertyCase> formatCases(const Instance& font) {
     const std::vector<Value> badColours = {Value::integer(0), Value::integer(61),
                                            Value::text(L"NoSuchColour"), Value::text(L"kColorRed")};
@@ -90,21 +82,7 @@ std::vector<PropertyCase> formatCases(const Instance& font) {
 
 TEST_F(FormatProperties, EveryPropertyReadsBackWhatWasAssignedAndIgnoresRefusedValues) {
     ASSERT_EQ(formatCases(font).size(), 23u);
-    for (const PropertyCase& c : formatCases(font)) {
-        SCOPED_TRACE(c.property);
-        EXPECT_EQ(describe(host.get(format, c.property)), c.initial);
-        EXPECT_EQ(host.set(format, c.property, c.assigned), 1);
-        EXPECT_EQ(describe(host.get(format, c.property)), c.expected);
-        for (const Value& bad : c.refused) {
-            SCOPED_TRACE(describe(bad));
-            EXPECT_EQ(host.set(format, c.property, bad), 1);
-            EXPECT_EQ(describe(host.get(format, c.property)), c.expected);
-        }
-        // Assigning what was read sets the same value again.
-        EXPECT_EQ(host.set(format, c.property, host.get(format, c.property)), 1);
-        EXPECT_EQ(describe(host.get(format, c.property)), c.expected);
-    }
-    EXPECT_TRUE(host.errors().empty());
+    expectPropertyCases(host, format, formatCases(font));
 }
 
 TEST_F(FormatProperties, EveryPropertyIsAssignableAndNoOtherId) {

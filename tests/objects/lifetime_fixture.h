@@ -4,40 +4,19 @@
 // reads, assignments 0).
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "TestHost.h"
+#include "objects_common.h"
 
 namespace lifetimetest {
 
+using namespace objtest;
 using zxltest::ErrorCall;
 using zxltest::Instance;
 using zxltest::TestHost;
 using zxltest::Value;
-
-constexpr qlong kWorkbookClass = 1002;
-constexpr qlong kWorksheetClass = 1003;
-constexpr qlong kCellClass = 1004;
-constexpr qlong kFontClass = 1005;
-constexpr qlong kFormatClass = 1006;
-constexpr qshort kXls = 10;
-constexpr qshort kXlsx = 11;
-
-const std::wstring kNoDependencies = L"Internal Error.  Object dependencies are not setup.";
-
-inline std::string narrow(const std::wstring& w) {
-    std::string s;
-    for (wchar_t c : w) s += c < 128 ? char(c) : '?';
-    return s;
-}
-
-inline std::wstring wide(const std::string& s) {
-    return std::wstring(s.begin(), s.end());
-}
 
 // One method and one property of a class that every bound object can serve.
 struct Probe {
@@ -74,10 +53,6 @@ protected:
         host.clearErrors();
     }
 
-    ~LifetimeTest() override {
-        for (const std::string& path : files) std::remove(path.c_str());
-    }
-
     Instance addSheet(const Instance& wb, const std::wstring& name) {
         return host.instanceOf(host.call(wb, "$addSheet", {Value::text(name)}));
     }
@@ -89,12 +64,7 @@ protected:
     }
 
     // A path in the temporary folder, removed when the test ends.
-    std::string tempFile(const std::string& name) {
-        std::string path = "/tmp/zxl_life_" + std::to_string(getpid()) + "_" + name;
-        std::remove(path.c_str());
-        files.push_back(path);
-        return path;
-    }
+    std::string tempFile(const std::string& name) { return files.path(name); }
 
     std::string bookError(const Instance& wb) { return host.get(wb, "$errorMessage").asUtf8(); }
 
@@ -132,7 +102,7 @@ protected:
     TestHost host{ZXL_BUNDLE_PATH};
     Instance book;
     Instance sheet;
-    std::vector<std::string> files;
+    TempFiles files{"zxl_life_"};
 };
 
 }  // namespace lifetimetest

@@ -2,33 +2,29 @@
 // workbook instances, lists, temporary files and "$error" checks.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "TestHost.h"
+#include "objects_common.h"
 
 namespace wbtest {
 
+using objtest::kFontClass;
+using objtest::kFormatClass;
+using objtest::kNoDependencies;
+using objtest::kWorkbookClass;
+using objtest::kXls;
+using objtest::kXlsx;
+using objtest::runPython;
 using zxltest::Column;
 using zxltest::ErrorCall;
 using zxltest::Instance;
 using zxltest::TestHost;
 using zxltest::Value;
 
-const qlong kWorkbookClass = 1002;
-const qshort kXls = 10;
-const qshort kXlsx = 11;
-
 class WorkbookTest : public ::testing::Test {
 protected:
     WorkbookTest() : host(ZXL_BUNDLE_PATH) {}
-
-    ~WorkbookTest() override {
-        for (const std::string& path : files) std::remove(path.c_str());
-    }
 
     Instance workbook(qshort bookType = kXls) {
         Instance wb = host.create(kWorkbookClass);
@@ -37,14 +33,9 @@ protected:
     }
 
     // A path in the temporary folder, removed when the test ends.
-    std::string tempFile(const std::string& name) {
-        std::string path = "/tmp/zxl_wb_" + std::to_string(getpid()) + "_" + name;
-        std::remove(path.c_str());
-        files.push_back(path);
-        return path;
-    }
+    std::string tempFile(const std::string& name) { return files.path(name); }
 
-    static std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+    static std::wstring wide(const std::string& s) { return objtest::wide(s); }
 
     // Exactly one "$error" call since the last clear, carrying these texts.
     void expectOneError(qlong code, const std::wstring& detail, const std::wstring& method) {
@@ -58,11 +49,7 @@ protected:
 
     void expectNoError() { EXPECT_TRUE(host.errors().empty()) << wideToUtf8(host.errors()[0].detail); }
 
-    static std::string wideToUtf8(const std::wstring& w) {
-        std::string s;
-        for (wchar_t c : w) s += c < 128 ? char(c) : '?';
-        return s;
-    }
+    static std::string wideToUtf8(const std::wstring& w) { return objtest::narrow(w); }
 
     // True when the kit has no codec yet for the book's format.
     bool codecMissing(const Instance& wb) {
@@ -70,25 +57,7 @@ protected:
     }
 
     TestHost host;
-    std::vector<std::string> files;
+    objtest::TempFiles files{"zxl_wb_"};
 };
-
-// Runs a python snippet with the file path as sys.argv[1]; its stdout.
-inline std::string runPython(const std::string& script, const std::string& path) {
-    std::string scriptPath = path + ".py";
-    FILE* f = std::fopen(scriptPath.c_str(), "w");
-    if (!f) return "";
-    std::fputs(script.c_str(), f);
-    std::fclose(f);
-    std::string command = std::string(ZXL_PYTHON) + " " + scriptPath + " " + path + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    std::remove(scriptPath.c_str());
-    return out;
-}
 
 }  // namespace wbtest

@@ -4,9 +4,6 @@
 namespace wbtest {
 namespace {
 
-const qlong kFontClass = 1005;
-const qlong kFormatClass = 1006;
-
 std::wstring formatsOutOfRange(qlong count) {
     return L"First parameter, index, is out of range.  Must be between 1 and size of Formats(" +
            std::to_wstring(count) + L")";

@@ -5,8 +5,6 @@
 namespace wbtest {
 namespace {
 
-const std::wstring kNoDependencies = L"Internal Error.  Object dependencies are not setup.";
-
 // An xlsx book is the only one that takes RGB mode.
 bool isXlsx(TestHost& host, const Instance& wb) {
     host.set(wb, "$rgbMode", Value::boolean(true));

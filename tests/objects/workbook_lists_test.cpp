@@ -1,5 +1,7 @@
 // $populateFromList and $extractList: styles, sheet choice, the six modes,
 // values and dates end to end.
+#include <iterator>
+
 #include "workbook_fixture.h"
 
 namespace wbtest {
@@ -370,6 +372,41 @@ TEST_F(WorkbookLists, ModesOverAUsedRange) {
             EXPECT_EQ(back.colType(1), fftCharacter) << "typed by the first data cell";
         }
     }
+    expectNoError();
+}
+
+// A list cell and the cell's value property read one kit cell alike.
+TEST_F(WorkbookLists, ExtractedValuesMatchTheCellsOwnReads) {
+    Instance wb = workbook();
+    Instance ws = host.instanceOf(host.call(wb, "$addSheet", {Value::text(L"Kinds")}));
+    const Value written[] = {Value::integer(3),
+                             Value::number(3.5),
+                             Value::number(-2147483648.0),
+                             Value::number(2147483648.0),
+                             Value::number(-0.0),
+                             Value::number(1e300),
+                             Value::text(L"x"),
+                             Value::boolean(true),
+                             Value::date(2024, 2, 29),
+                             Value::dateTime(2024, 2, 29, 13, 45, 30)};
+    const qlong count = static_cast<qlong>(std::size(written));
+    for (qlong c = 1; c <= count; ++c) setCell(ws, 1, c, written[c - 1]);
+    const Value back = extract(wb, {Value::integer(0)});
+    ASSERT_EQ(back.rowCount(), 1);
+    ASSERT_EQ(back.colCount(), count);
+    for (qlong c = 1; c <= count; ++c) {
+        SCOPED_TRACE(written[c - 1].asUtf8());
+        Instance cell = host.instanceOf(host.call(ws, "$cell", {Value::integer(1), Value::integer(c)}));
+        const Value own = host.get(cell, "$value");
+        EXPECT_EQ(back.cell(1, c).type(), own.type());
+        EXPECT_EQ(back.cell(1, c).subtype(), own.subtype());
+        EXPECT_EQ(back.cell(1, c).asUtf8(), own.asUtf8());
+    }
+    EXPECT_EQ(back.cell(1, 1).type(), fftInteger);
+    EXPECT_EQ(back.cell(1, 2).type(), fftNumber);
+    EXPECT_EQ(back.cell(1, 3).type(), fftInteger);
+    EXPECT_EQ(back.cell(1, 4).type(), fftNumber) << "beyond 32 bits stays a Number";
+    EXPECT_EQ(back.cell(1, 9).type(), fftDate);
     expectNoError();
 }
 

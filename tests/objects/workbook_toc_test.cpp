@@ -5,8 +5,6 @@
 namespace wbtest {
 namespace {
 
-const std::wstring kNoDependencies = L"Internal Error.  Object dependencies are not setup.";
-
 TEST_F(WorkbookTest, TocListsTheSheetsOfAFile) {
     Instance source = workbook(kXlsx);
     for (const wchar_t* name : {L"One", L"Two", L"Three"})

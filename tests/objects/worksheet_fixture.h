@@ -2,36 +2,29 @@
 // driven through the test host, cells of that sheet, and "$error" checks.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "TestHost.h"
+#include "objects_common.h"
 
 namespace sheettest {
 
+using namespace objtest;
 using zxltest::CallResult;
 using zxltest::ErrorCall;
 using zxltest::Instance;
 using zxltest::TestHost;
 using zxltest::Value;
 
-constexpr qlong kWorkbookClass = 1002;
-constexpr qlong kWorksheetClass = 1003;
-constexpr qlong kCellClass = 1004;
-constexpr qlong kFontClass = 1005;
-constexpr qlong kFormatClass = 1006;
-constexpr qshort kXls = 10;
-constexpr qshort kXlsx = 11;
-
-const std::wstring kNoDependencies = L"Internal Error.  Object dependencies are not setup.";
-
-inline std::string narrow(const std::wstring& w) {
-    std::string s;
-    for (wchar_t c : w) s += c < 128 ? char(c) : '?';
-    return s;
+// Short forms of the parameter values the tests pass most.
+inline Value I(qlong i) {
+    return Value::integer(i);
+}
+inline Value T(const std::wstring& s) {
+    return Value::text(s);
+}
+inline Value N(double d) {
+    return Value::number(d);
 }
 
 // A value as one comparable text: its type and its reading.
@@ -63,10 +56,6 @@ protected:
         sheet = addSheet(L"Data");
         if (!sheet) GTEST_SKIP() << "the kit makes no books yet";
         host.clearErrors();
-    }
-
-    ~SheetTest() override {
-        for (const std::string& path : files) std::remove(path.c_str());
     }
 
     Instance addSheet(const std::wstring& name) {
@@ -104,35 +93,12 @@ protected:
     std::string bookError() { return host.get(book, "$errorMessage").asUtf8(); }
 
     // A path in the temporary folder, removed when the test ends.
-    std::string tempFile(const std::string& name) {
-        std::string path = "/tmp/zxl_ws_" + std::to_string(getpid()) + "_" + name;
-        std::remove(path.c_str());
-        files.push_back(path);
-        return path;
-    }
+    std::string tempFile(const std::string& name) { return files.path(name); }
 
     TestHost host{ZXL_BUNDLE_PATH};
     Instance book;
     Instance sheet;
-    std::vector<std::string> files;
+    TempFiles files{"zxl_ws_"};
 };
-
-// Runs a python script with the file path as sys.argv[1]; its output.
-inline std::string runPython(const std::string& script, const std::string& path) {
-    const std::string scriptPath = path + ".py";
-    FILE* f = std::fopen(scriptPath.c_str(), "w");
-    if (!f) return "";
-    std::fputs(script.c_str(), f);
-    std::fclose(f);
-    const std::string command = std::string(ZXL_PYTHON) + " " + scriptPath + " " + path + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    std::remove(scriptPath.c_str());
-    return out;
-}
 
 }  // namespace sheettest

@@ -4,13 +4,6 @@
 namespace sheettest {
 namespace {
 
-Value I(qlong i) {
-    return Value::integer(i);
-}
-Value T(const std::wstring& s) {
-    return Value::text(s);
-}
-
 TEST_F(SheetTest, PrintSettingsHaveNoResult) {
     const struct {
         const char* method;

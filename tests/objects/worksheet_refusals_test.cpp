@@ -11,16 +11,6 @@ struct Refusal {
     std::wstring detail;
 };
 
-Value I(qlong i) {
-    return Value::integer(i);
-}
-Value T(const std::wstring& s) {
-    return Value::text(s);
-}
-Value N(double d) {
-    return Value::number(d);
-}
-
 const std::wstring kUnknownTail = L".  Acceptable types are Integer and Character.";
 
 std::wstring unknownCol(const std::wstring& ordinal, const std::wstring& name) {

@@ -9,16 +9,6 @@
 namespace sheettest {
 namespace {
 
-Value I(qlong i) {
-    return Value::integer(i);
-}
-Value T(const std::wstring& s) {
-    return Value::text(s);
-}
-Value N(double d) {
-    return Value::number(d);
-}
-
 class RoundTripTest : public SheetTest, public ::testing::WithParamInterface<qshort> {
 protected:
     bool xlsx() const { return GetParam() == kXlsx; }

@@ -5,13 +5,6 @@
 namespace sheettest {
 namespace {
 
-Value I(qlong i) {
-    return Value::integer(i);
-}
-Value T(const std::wstring& s) {
-    return Value::text(s);
-}
-
 TEST_F(SheetTest, ColumnWidthsAcrossLettersAndNumbers) {
     const Value widthA = host.call(sheet, "$colWidth", {T(L"A")});
     EXPECT_EQ(widthA.type(), fftNumber);

@@ -69,6 +69,29 @@ bool endsCleanly(const std::wstring& t, size_t pos) {
     return !(isNameChar(c) || c == L'(' || c == L'!' || c == L'$');
 }
 
+// Whole columns (A:C) or whole rows (1:3): the other coordinate spans the text grid.
+bool scanLines(const std::wstring& t, size_t pos, bool columns, RefRange& range, size_t& end) {
+    auto scanOne = columns ? scanColumn : scanRow;
+    int CellPos::*line = columns ? &CellPos::col : &CellPos::row;
+    bool CellPos::*relative = columns ? &CellPos::colRelative : &CellPos::rowRelative;
+    CellPos a, b;
+    size_t p = pos;
+    if (!scanOne(t, p, a.*line, a.*relative) || p >= t.size() || t[p] != L':') return false;
+    ++p;
+    if (!scanOne(t, p, b.*line, b.*relative) || !endsCleanly(t, p)) return false;
+    // The spanned coordinate: first to last line of the grid, absolute.
+    int CellPos::*across = columns ? &CellPos::row : &CellPos::col;
+    bool CellPos::*acrossRelative = columns ? &CellPos::rowRelative : &CellPos::colRelative;
+    a.*across = 0;
+    b.*across = (columns ? kMaxRowsText : kMaxColsText) - 1;
+    a.*acrossRelative = b.*acrossRelative = false;
+    range.shape = columns ? RefRange::Shape::Columns : RefRange::Shape::Rows;
+    range.first = a;
+    range.last = b;
+    end = p;
+    return true;
+}
+
 }  // namespace
 
 bool isNameStart(wchar_t c) {
@@ -99,37 +122,7 @@ bool scanRange(const std::wstring& t, size_t pos, RefRange& range, size_t& end, 
         return true;
     }
     if (cellOnly) return false;
-    p = pos;
-    if (scanColumn(t, p, a.col, a.colRelative) && p < t.size() && t[p] == L':') {
-        size_t q = p + 1;
-        CellPos b;
-        if (scanColumn(t, q, b.col, b.colRelative) && endsCleanly(t, q)) {
-            a.row = 0;
-            b.row = kMaxRowsText - 1;
-            a.rowRelative = b.rowRelative = false;
-            range.shape = RefRange::Shape::Columns;
-            range.first = a;
-            range.last = b;
-            end = q;
-            return true;
-        }
-    }
-    p = pos;
-    if (scanRow(t, p, a.row, a.rowRelative) && p < t.size() && t[p] == L':') {
-        size_t q = p + 1;
-        CellPos b;
-        if (scanRow(t, q, b.row, b.rowRelative) && endsCleanly(t, q)) {
-            a.col = 0;
-            b.col = kMaxColsText - 1;
-            a.colRelative = b.colRelative = false;
-            range.shape = RefRange::Shape::Rows;
-            range.first = a;
-            range.last = b;
-            end = q;
-            return true;
-        }
-    }
-    return false;
+    return scanLines(t, pos, true, range, end) || scanLines(t, pos, false, range, end);
 }
 
 std::wstring columnLetters(int col) {

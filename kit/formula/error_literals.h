@@ -13,6 +13,8 @@ constexpr ErrorLiteral kErrorLiterals[] = {
     {L"#NAME?", 0x1D}, {L"#NUM!", 0x24},   {L"#N/A", 0x2A},
 };
 
+constexpr int kRefErrorCode = 0x17;  // #REF!
+
 // Text of an error code; null when the code is unknown.
 inline const wchar_t* errorText(int code) {
     for (const ErrorLiteral& e : kErrorLiterals) {

@@ -12,8 +12,7 @@ namespace {
 
 constexpr int kMaxDepth = 256;  // nesting of parentheses, calls and operators
 constexpr size_t kMaxArrayItems = 65535;
-// Excel's limits for formula text and for a string constant in it (UTF-16 units).
-constexpr size_t kMaxFormulaChars = 8192;
+// Excel's limit for a string constant in formula text (UTF-16 units).
 constexpr size_t kMaxStringUnits = 255;
 
 size_t utf16Length(const std::wstring& s) {
@@ -216,7 +215,7 @@ private:
     }
 
     bool startsOperand(wchar_t c) const {
-        return isNameStart(c) || c == L'$' || c == L'\'' || c == L'(' || isDigit(c);
+        return isNameStart(c) || c == L'$' || c == L'\'' || c == L'(' || c == L'#' || isDigit(c);
     }
 
     // What may stand beside the intersection (space) operator.
@@ -227,6 +226,8 @@ private:
             case Node::Kind::Function:
             case Node::Kind::Paren:
                 return true;
+            case Node::Kind::Error:
+                return n.code == kRefErrorCode;  // a reference that no longer exists
             case Node::Kind::Binary:
                 return n.code == ptg::Range || n.code == ptg::Isect || n.code == ptg::Union;
             default:
@@ -282,6 +283,7 @@ private:
                 // "A1 : B2" is the area A1:B2.
                 lhs->range.shape = RefRange::Shape::Area;
                 lhs->range.last = rhs->range.first;
+                lhs->end = rhs->end;
                 continue;
             }
             lhs = binary(ptg::Range, std::move(lhs), std::move(rhs));
@@ -469,12 +471,14 @@ private:
         if (bad) return nullptr;
         size_t end = 0;
         if (scanRange(t_, pos_, n->range, end, cellOnly)) {
+            n->rangeAt = pos_;
+            n->end = end;
             pos_ = end;
             return n;
         }
         if (prefixed) {
             int code = 0;
-            if (peek(L'#') && scanError(code) && code == 0x17) {
+            if (peek(L'#') && scanError(code) && code == kRefErrorCode) {
                 n->kind = Node::Kind::Error;  // Sheet1!#REF! reads as #REF!
                 n->code = code;
                 return n;
@@ -486,6 +490,8 @@ private:
                 if (!peek(L'(')) {
                     n->kind = Node::Kind::Name;
                     n->text = t_.substr(nameAt, pos_ - nameAt);
+                    n->rangeAt = nameAt;
+                    n->end = pos_;
                     return n;
                 }
             }

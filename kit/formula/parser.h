@@ -8,6 +8,9 @@
 
 namespace kit::formula {
 
+// Excel's limit for formula text.
+constexpr size_t kMaxFormulaChars = 8192;
+
 // text may start with "=". False with a message naming the position of the fault.
 // topLevelUnion: "A1,B2" without parentheses, as defined names write a union.
 bool parseFormula(const std::wstring& text, std::unique_ptr<Node>& root, std::string& error,

@@ -58,6 +58,11 @@ struct Node {
     std::wstring sheet1;
     std::wstring sheet2;
     RefRange range;
+    // Kind::Reference, and Kind::Name with a sheet: where the range or name is
+    // written (after the sheet prefix) and one past its end, so that a rewrite
+    // can keep the rest of the text as written.
+    size_t rangeAt = 0;
+    size_t end = 0;
 
     const FunctionInfo* function = nullptr;
     std::vector<std::unique_ptr<Node>> children;

@@ -123,6 +123,7 @@ const wchar_t* BookImpl::getSheetName(int index) const {
 bool BookImpl::delSheet(int index) {
     SheetImpl* sheet = sheetAt(index);
     if (!sheet) return fail("sheet index out of range");
+    sheet->followSheetName(sheet->nameText(), std::wstring());
     names_.erase(std::remove_if(names_.begin(), names_.end(),
                                 [&](const DefinedName& n) { return n.sheet == sheet || n.scope == sheet; }),
                  names_.end());

@@ -88,6 +88,7 @@ bool SheetImpl::setName(const wchar_t* name) {
     std::string reason = checkSheetName(text, book_->limits());
     if (!reason.empty()) return fail(reason);
     if (book_->sheetNameTaken(text, this)) return fail("a sheet with this name already exists");
+    followSheetName(name_, text);
     book_->sheetRenamed(name_, text);
     name_ = std::move(text);
     return ok();

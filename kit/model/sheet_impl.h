@@ -93,6 +93,10 @@ public:
     bool alive() const { return alive_; }
     // Marks the sheet dead and frees its content; the object itself stays.
     void discard();
+    // Formulas of every sheet of the book follow this sheet's name: called as it
+    // is renamed from one name to another, or with an empty to as it is deleted
+    // (references to it then become #REF!).
+    void followSheetName(const std::wstring& from, const std::wstring& to);
     BookImpl* book() const { return book_; }
     // Copies everything of source (possibly of another book); formatMap turns
     // the source's format indexes into this book's.
@@ -302,7 +306,15 @@ private:
     const StringPool& pool() const;
     StringPool& pool();
     std::uint32_t newFormula(const FormulaEntry& entry);
-    void moveRowsAndCols(bool rows, int first, int count, bool insert, bool updateNames);
+    // Inserts or removes the rows (or columns) [first, last] after checking them.
+    bool moveRowsAndCols(bool rows, int first, int last, bool insert, bool updateNames);
+    // Formula texts of every sheet follow lines moved on this one.
+    void moveFormulaReferences(bool rows, int at, int count, bool insert);
+    // Passes the text of each formula of this sheet that mayChange lets through
+    // to rewrite, which answers true with the new text when it changes; equal
+    // texts are rewritten once.
+    void rewriteFormulas(const std::function<bool(std::wstring_view)>& mayChange,
+                         const std::function<bool(const std::wstring&, std::wstring&)>& rewrite);
     void setMargin(double& field, double margin);
 
     BookImpl* book_;

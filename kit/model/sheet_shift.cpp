@@ -1,7 +1,10 @@
 // Inserting and removing rows and columns. Everything anchored to a line
-// follows it; formula texts are kept as written.
+// follows it, and so do the references of every formula of the book; those
+// references also follow the sheet's name.
 #include <algorithm>
+#include <unordered_map>
 
+#include "formula/adjust_references.h"
 #include "model/book_impl.h"
 #include "model/sheet_impl.h"
 #include "model/span_shift.h"
@@ -32,8 +35,15 @@ std::set<int> shiftSet(const std::set<int>& from, int at, int count, bool insert
 
 }  // namespace
 
-void SheetImpl::moveRowsAndCols(bool rows, int at, int count, bool insert, bool updateNames) {
+bool SheetImpl::moveRowsAndCols(bool rows, int at, int last, bool insert, bool updateNames) {
+    if (rows ? !checkRow(at) || !checkRow(last) : !checkCol(at) || !checkCol(last)) return false;
+    if (at > last) return fail(rows ? "first row is after the last" : "first column is after the last");
+    const int count = last - at + 1;
     const int limit = rows ? book_->limits().maxRows : book_->limits().maxCols;
+    if (insert && rows && cells_.nextRow(limit - count - 1) >= 0)
+        return fail("cells would be pushed past the last row");
+    if (insert && !rows && cells_.cellCount() > 0 && cells_.usedRange().lastCol > limit - count)
+        return fail("cells would be pushed past the last column");
     auto onRemove = [this](int, const Cell& c) { releaseCell(c); };
     if (rows) {
         if (insert) {
@@ -81,49 +91,90 @@ void SheetImpl::moveRowsAndCols(bool rows, int at, int count, bool insert, bool 
             shiftSpan(print_.repeatColFirst, print_.repeatColLast, at, count, insert, limit);
     }
 
+    moveFormulaReferences(rows, at, count, insert);
+
     if (updateNames) {
         auto& names = book_->names();
         names.erase(std::remove_if(names.begin(), names.end(),
                                    [&](DefinedName& n) { return n.sheet == this && !shiftRange(n.range); }),
                     names.end());
     }
+    return ok();
+}
+
+void SheetImpl::rewriteFormulas(const std::function<bool(std::wstring_view)>& mayChange,
+                                const std::function<bool(const std::wstring&, std::wstring&)>& rewrite) {
+    if (!alive_ || formulas_.empty()) return;
+    std::vector<bool> unused(formulas_.size());
+    for (std::uint32_t id : freeFormulas_) {
+        if (id < unused.size()) unused[id] = true;
+    }
+    std::unordered_map<StringPool::Id, StringPool::Id> done;
+    std::wstring text, changed;
+    for (std::size_t i = 0; i < formulas_.size(); ++i) {
+        if (unused[i]) continue;
+        FormulaEntry& formula = formulas_[i];
+        auto known = done.find(formula.text);
+        if (known != done.end()) {
+            formula.text = known->second;
+            continue;
+        }
+        std::wstring_view view = pool().view(formula.text);
+        if (!mayChange(view)) continue;
+        text.assign(view);
+        if (done.empty()) done.reserve(formulas_.size() - i);
+        StringPool::Id to = rewrite(text, changed) ? pool().intern(changed) : formula.text;
+        done.emplace(formula.text, to);
+        formula.text = to;
+    }
+}
+
+void SheetImpl::moveFormulaReferences(bool rows, int at, int count, bool insert) {
+    kit::formula::LineShift shift;
+    shift.rows = rows;
+    shift.insert = insert;
+    shift.at = at;
+    shift.count = count;
+    shift.limit = rows ? book_->limits().maxRows : book_->limits().maxCols;
+    for (int i = 0; i < book_->sheetCount(); ++i) {
+        SheetImpl* sheet = book_->sheetAt(i);
+        if (!sheet) continue;
+        const bool onSheet = sheet == this;
+        auto mayChange = [&](std::wstring_view text) {
+            return onSheet || kit::formula::mayNameSheet(text, name_);
+        };
+        sheet->rewriteFormulas(mayChange, [&](const std::wstring& text, std::wstring& out) {
+            return kit::formula::adjustReferences(text, shift, name_, onSheet, out);
+        });
+    }
+}
+
+void SheetImpl::followSheetName(const std::wstring& from, const std::wstring& to) {
+    for (int i = 0; i < book_->sheetCount(); ++i) {
+        SheetImpl* sheet = book_->sheetAt(i);
+        if (!sheet || (to.empty() && sheet == this)) continue;  // a deleted sheet's own formulas go with it
+        auto mayChange = [&](std::wstring_view text) { return kit::formula::mayNameSheet(text, from); };
+        sheet->rewriteFormulas(mayChange, [&](const std::wstring& text, std::wstring& out) {
+            return to.empty() ? kit::formula::dropSheetReferences(text, from, out)
+                              : kit::formula::renameSheetReferences(text, from, to, out);
+        });
+    }
 }
 
 bool SheetImpl::insertRow(int rowFirst, int rowLast, bool updateNamedRanges) {
-    if (!checkRow(rowFirst) || !checkRow(rowLast)) return false;
-    if (rowFirst > rowLast) return fail("first row is after the last");
-    int count = rowLast - rowFirst + 1;
-    int limit = book_->limits().maxRows;
-    if (cells_.nextRow(limit - count - 1) >= 0) return fail("cells would be pushed past the last row");
-    moveRowsAndCols(true, rowFirst, count, true, updateNamedRanges);
-    return ok();
+    return moveRowsAndCols(true, rowFirst, rowLast, true, updateNamedRanges);
 }
 
 bool SheetImpl::removeRow(int rowFirst, int rowLast, bool updateNamedRanges) {
-    if (!checkRow(rowFirst) || !checkRow(rowLast)) return false;
-    if (rowFirst > rowLast) return fail("first row is after the last");
-    moveRowsAndCols(true, rowFirst, rowLast - rowFirst + 1, false, updateNamedRanges);
-    return ok();
+    return moveRowsAndCols(true, rowFirst, rowLast, false, updateNamedRanges);
 }
 
 bool SheetImpl::insertCol(int colFirst, int colLast, bool updateNamedRanges) {
-    if (!checkCol(colFirst) || !checkCol(colLast)) return false;
-    if (colFirst > colLast) return fail("first column is after the last");
-    int count = colLast - colFirst + 1;
-    int limit = book_->limits().maxCols;
-    UsedRange used = cells_.usedRange();
-    if (cells_.cellCount() > 0 && used.lastCol > limit - count) {
-        return fail("cells would be pushed past the last column");
-    }
-    moveRowsAndCols(false, colFirst, count, true, updateNamedRanges);
-    return ok();
+    return moveRowsAndCols(false, colFirst, colLast, true, updateNamedRanges);
 }
 
 bool SheetImpl::removeCol(int colFirst, int colLast, bool updateNamedRanges) {
-    if (!checkCol(colFirst) || !checkCol(colLast)) return false;
-    if (colFirst > colLast) return fail("first column is after the last");
-    moveRowsAndCols(false, colFirst, colLast - colFirst + 1, false, updateNamedRanges);
-    return ok();
+    return moveRowsAndCols(false, colFirst, colLast, false, updateNamedRanges);
 }
 
 }  // namespace kit::model

@@ -1,4 +1,6 @@
 // How a run [first, last] of rows or columns follows an insertion or removal.
+// The rule is the one formula references follow, so names, merges and the
+// formulas pointing at them stay in agreement.
 #pragma once
 
 namespace kit::model {

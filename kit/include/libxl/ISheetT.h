@@ -130,7 +130,8 @@ public:
     virtual void setGroupSummaryRight(bool right) = 0;
 
     // Cells, formats, merges, comments, pictures, breaks and row/column
-    // settings move; with updateNamedRanges the sheet's names follow.
+    // settings move, and so do the references of every formula of the book
+    // that point at them; with updateNamedRanges the sheet's names follow.
     virtual bool insertRow(int rowFirst, int rowLast, bool updateNamedRanges = true) = 0;
     virtual bool insertCol(int colFirst, int colLast, bool updateNamedRanges = true) = 0;
     virtual bool removeRow(int rowFirst, int rowLast, bool updateNamedRanges = true) = 0;

@@ -274,11 +274,11 @@ TEST_P(Layout, InsertThatWouldPushCellsOffTheSheetIsRefused) {
     EXPECT_FALSE(sheet->removeCol(-1, 0));
 }
 
-TEST_P(Layout, FormulaCellsSurviveMovesAndKeepTheirText) {
+TEST_P(Layout, FormulaCellsSurviveMoves) {
     sheet->writeFormulaNum(3, 0, L"A1+1", 2);
     sheet->writeFormulaStr(4, 0, L"\"x\"", L"x");
     sheet->insertRow(0, 1);
-    EXPECT_STREQ(sheet->readFormula(5, 0), L"A1+1");
+    EXPECT_STREQ(sheet->readFormula(5, 0), L"A3+1");
     EXPECT_STREQ(sheet->readStr(6, 0), L"x");
     sheet->removeRow(5, 5);
     EXPECT_STREQ(sheet->readStr(5, 0), L"x");

@@ -129,11 +129,10 @@ TEST(FormulaRecords, UndefinedNameGetsANameWithoutDefinition) {
 TEST(FormulaRecords, FormulaTheFormatCannotHoldKeepsItsValue) {
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"S");
-    libxl::Sheet* other = book->addSheet(L"Gone");
-    ASSERT_TRUE(other);
-    ASSERT_TRUE(s->writeFormulaNum(0, 0, L"Gone!A1+1", 5)) << book->errorMessage();
-    ASSERT_TRUE(s->writeFormula(0, 1, L"Gone!B1")) << book->errorMessage();
-    ASSERT_TRUE(book->delSheet(1));
+    ASSERT_TRUE(s);
+    // Rows beyond the 65,536 of an xls sheet.
+    ASSERT_TRUE(s->writeFormulaNum(0, 0, L"A70000+1", 5)) << book->errorMessage();
+    ASSERT_TRUE(s->writeFormula(0, 1, L"B70000")) << book->errorMessage();
     std::vector<char> bytes = saveToMemory(*book);
     ASSERT_FALSE(bytes.empty());
     BookPtr loaded = loadFromMemory(bytes);

@@ -1,203 +1,266 @@
-// List transfer through the component, driven as the host drives it
-// (TestHost -> NVObjWndProc): $populateFromList of 100,000 rows x 10 columns
-// with dates and the header style, $save as xlsx, then $load and
-// $extractList mode 2 of that file. The same workload written and read on
-// the kit directly gives the component's overhead. Each scenario runs in its
-// own child process so that its peak memory is its own. One line each:
-//   component_list <scenario> cells=<n> seconds=<s> us_per_cell=<u> peak_kb=<kb>
-// Usage: bench_component_list_transfer [folder for the files, default /tmp]
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+// The mixed workload of workload.h through the component, driven as the host
+// drives it (TestHost -> NVObjWndProc): $populateFromList then $save, $load
+// then $extractList, as xlsx and as xls. bench_engine_ours times the same
+// steps on the kit alone (xlsx-build, xlsx-save-file, xlsx-load,
+// xlsx-load-read-all; xls alike); the difference is the component's cost.
+// Every run is a child process of its own (scenario_child.h). One line per
+// scenario, times the median of the runs:
+//   component_list <format>-<step> cells=<n> seconds=<s> min=<s> max=<s> peak_kb=<kb> bytes=<b>
+// Steps:
+//   host-copy      one copy of the host list, made and released. Not the
+//                  component's cost: the test host copies a list parameter
+//                  into the call and back out of it, and a list result out of
+//                  the call.
+//   call-refused   $populateFromList refused right after it has read its list
+//                  (style 5): passing the list, without writing a cell.
+//   build          $populateFromList, style 0 (no header row).
+//   save-file      $save of the built book.
+//   load           $load of that file.
+//   extract        $extractList mode 0 after an untimed $load.
+//   load-read-all  $load and $extractList mode 0.
+// xls holds the rows on two sheets of rows/2 each, written by two calls (the
+// second after $addSheet, with sheetIndex 2); $extractList reads the first
+// sheet only, so its cells are half the workload. The files stay in the
+// folder (component_list_transfer.xlsx, .xls) for a look with other readers.
+// Usage: bench_component_list_transfer [folder, default /tmp] [repeats, default 5]
+//                                      [rows, default 100000] [scenario names to run...]
+#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestHost.h"
-#include "libxl.h"
+#include "bench/host_list_workload.h"
+#include "bench/scenario_child.h"
+#include "bench/workload.h"
 
 namespace {
 
-using zxltest::Column;
+using bench::Clock;
+using bench::Result;
+using bench::since;
 using zxltest::Instance;
 using zxltest::TestHost;
 using zxltest::Value;
 
-constexpr int kRows = 100000, kCols = 10;
-constexpr long kCells = long(kRows) * kCols;
+constexpr const char* kLabel = "component_list";
+constexpr int kXlsType = 10, kXlsxType = 11;
+constexpr int kStylePlain = 0, kStyleRefused = 5;
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+struct Format {
+    const char* name;
+    int bookType;
+    int sheets;
+    const char* extension;
+};
+constexpr Format kFormats[] = {{"xlsx", kXlsxType, 1, ".xlsx"}, {"xls", kXlsType, bench::kXlsSheets, ".xls"}};
+
+[[noreturn]] void fail(TestHost& host, const Instance& wb, const std::string& what) {
+    std::string reason = host.get(wb, "$errorMessage").asUtf8();
+    if (!host.errors().empty())
+        reason += " / $error: " +
+                  std::string(host.errors().back().detail.begin(), host.errors().back().detail.end());
+    std::fprintf(stderr, "%s failed: %s\n", what.c_str(), reason.c_str());
+    _exit(1);
 }
 
-long peakKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-void report(const char* scenario, double s) {
-    std::printf("component_list %s cells=%ld seconds=%.3f us_per_cell=%.3f peak_kb=%ld\n", scenario, kCells,
-                s, s * 1e6 / kCells, peakKb());
-    std::fflush(stdout);
-}
-
-// Columns: two texts, three integers, two numbers, a date, a date-time, a flag.
-Value bigList() {
-    const std::vector<Column> columns = {
-        {L"name", fftCharacter}, {L"code", fftCharacter},   {L"qty", fftInteger},
-        {L"year", fftInteger},   {L"rank", fftInteger},     {L"price", fftNumber},
-        {L"ratio", fftNumber},   {L"day", fftDate, dpDate}, {L"stamp", fftDate, dpDateTime},
-        {L"ok", fftBoolean},
-    };
-    std::vector<std::wstring> words;
-    for (int i = 0; i < 1000; ++i) words.push_back(L"word " + std::to_wstring(i * 7919 % 100000));
-    std::vector<std::vector<Value>> rows;
-    rows.reserve(kRows);
-    for (int r = 0; r < kRows; ++r) {
-        rows.push_back({Value::text(words[r % 1000]), Value::text(L"C" + std::to_wstring(r)),
-                        Value::integer(r), Value::integer(2000 + r % 25), Value::integer(-r),
-                        Value::number(r * 1.25), Value::number(r / 7.0),
-                        Value::date(2000 + r % 25, 1 + r % 12, 1 + r % 28),
-                        Value::dateTime(2020, 1 + r % 12, 1 + r % 28, r % 24, r % 60, r % 60, r % 100),
-                        Value::boolean(r % 2 == 0)});
-    }
-    return Value::list(columns, rows);
-}
-
-void componentWrite(const std::string& path) {
-    TestHost host(ZXL_BUNDLE_PATH);
+Instance newWorkbook(TestHost& host, const Format& format) {
     Instance wb = host.create(1002);
-    host.call(wb, "$initialize", {Value::integer(11)});
-    auto start = std::chrono::steady_clock::now();
-    const Value list = bigList();
-    report("host_list_build", seconds(start));
-
-    // The host's own cost of passing the list: a call refused right after
-    // the parameters are read (style 5 is not valid).
-    start = std::chrono::steady_clock::now();
-    host.call(wb, "$populateFromList", {list, Value::integer(5)});
-    report("host_call_with_list", seconds(start));
-
-    start = std::chrono::steady_clock::now();
-    host.call(wb, "$populateFromList", {list, Value::integer(1)});
-    report("populateFromList", seconds(start));
-
-    start = std::chrono::steady_clock::now();
-    if (!host.call(wb, "$save", {Value::text(std::wstring(path.begin(), path.end()))}).asBool())
-        std::fprintf(stderr, "save failed: %s\n", host.get(wb, "$errorMessage").asUtf8().c_str());
-    report("save_xlsx", seconds(start));
+    host.call(wb, "$initialize", {Value::integer(format.bookType)});
+    return wb;
 }
 
-void componentRead(const std::string& path) {
-    TestHost host(ZXL_BUNDLE_PATH);
-    Instance wb = host.create(1002);
-    host.call(wb, "$initialize", {Value::integer(11)});
-    auto start = std::chrono::steady_clock::now();
-    if (!host.call(wb, "$load", {Value::text(std::wstring(path.begin(), path.end()))}).asBool())
-        std::fprintf(stderr, "load failed: %s\n", host.get(wb, "$errorMessage").asUtf8().c_str());
-    report("load_xlsx", seconds(start));
-
-    start = std::chrono::steady_clock::now();
-    const Value list = host.call(wb, "$extractList", {Value::integer(2)});
-    report("extractList_mode2", seconds(start));
-    if (list.rowCount() != kRows || list.colCount() != kCols)
-        std::fprintf(stderr, "extracted %ld x %ld\n", long(list.rowCount()), long(list.colCount()));
-}
-
-// The same cells written and read on the kit alone.
-void kitWrite(const std::string& path) {
-    libxl::Book* book = xlCreateXMLBookW();
-    auto start = std::chrono::steady_clock::now();
-    libxl::Sheet* s = book->addSheet(L"Sheet1");
-    libxl::Format* date = book->addFormat();
-    date->setNumFormat(libxl::NUMFORMAT_DATE);
-    libxl::Format* stamp = book->addFormat();
-    stamp->setNumFormat(libxl::NUMFORMAT_CUSTOM_MDYYYY_HMM);
-    std::vector<std::wstring> words;
-    for (int i = 0; i < 1000; ++i) words.push_back(L"word " + std::to_wstring(i * 7919 % 100000));
-    for (int c = 0; c < kCols; ++c) s->writeStr(0, c, L"header");
-    for (int r = 0; r < kRows; ++r) {
-        const int row = r + 1;
-        s->writeStr(row, 0, words[r % 1000].c_str());
-        s->writeStr(row, 1, (L"C" + std::to_wstring(r)).c_str());
-        s->writeNum(row, 2, r);
-        s->writeNum(row, 3, 2000 + r % 25);
-        s->writeNum(row, 4, -r);
-        s->writeNum(row, 5, r * 1.25);
-        s->writeNum(row, 6, r / 7.0);
-        s->writeNum(row, 7, book->datePack(2000 + r % 25, 1 + r % 12, 1 + r % 28), date);
-        s->writeNum(row, 8,
-                    book->datePack(2020, 1 + r % 12, 1 + r % 28, r % 24, r % 60, r % 60, r % 100 * 10),
-                    stamp);
-        s->writeBool(row, 9, r % 2 == 0);
+// The list moves into the call: an initializer list would copy it once more.
+void populate(TestHost& host, const Instance& wb, Value list, int style, int sheetIndex) {
+    std::vector<Value> params;
+    params.push_back(std::move(list));
+    params.push_back(Value::integer(style));
+    if (sheetIndex > 0) {
+        params.push_back(Value::empty());
+        params.push_back(Value::empty());
+        params.push_back(Value::integer(sheetIndex));
     }
-    report("kit_write_cells", seconds(start));
-    start = std::chrono::steady_clock::now();
-    book->save(std::wstring(path.begin(), path.end()).c_str());
-    report("kit_save_xlsx", seconds(start));
-    book->release();
+    host.call(wb, "$populateFromList", std::move(params));
 }
 
-void kitRead(const std::string& path) {
-    libxl::Book* book = xlCreateXMLBookW();
-    auto start = std::chrono::steady_clock::now();
-    book->load(std::wstring(path.begin(), path.end()).c_str());
-    report("kit_load_xlsx", seconds(start));
-    start = std::chrono::steady_clock::now();
-    double sum = 0;
-    int y = 0, m = 0, d = 0;
-    libxl::Sheet* s = book->getSheet(0);
-    for (int r = 1; s && r <= kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            if (s->isDate(r, c)) {
-                book->dateUnpack(s->readNum(r, c), &y, &m, &d);
-                sum += d;
-                continue;
-            }
-            switch (s->cellType(r, c)) {
-                case libxl::CELLTYPE_NUMBER:
-                    sum += s->readNum(r, c);
-                    break;
-                case libxl::CELLTYPE_STRING:
-                    sum += std::wstring(s->readStr(r, c)).size();
-                    break;
-                default:
-                    sum += s->readBool(r, c);
-            }
-        }
-    }
-    report("kit_read_cells", seconds(start));
-    if (sum == 0) std::fprintf(stderr, "nothing read\n");
-    book->release();
+struct Lists {
+    std::vector<Value> perSheet;
+};
+
+Lists workloadLists(const Format& format, int rows) {
+    Lists out;
+    const int perSheet = rows / format.sheets;
+    for (int s = 0; s < format.sheets; ++s)
+        out.perSheet.push_back(bench::mixedHostList(s * perSheet, perSheet));
+    return out;
 }
 
-// Runs the scenario in a child so that peak memory is the scenario's own.
-void inChild(const std::function<void()>& scenario) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        scenario();
-        std::fflush(stdout);
-        _exit(0);
+// $populateFromList of every sheet's list; the first call replaces the book's
+// sheets by one new sheet, later ones go to a sheet added for them.
+void build(TestHost& host, const Instance& wb, Lists lists) {
+    for (std::size_t s = 0; s < lists.perSheet.size(); ++s) {
+        if (s > 0) host.call(wb, "$addSheet", {Value::text(L"Data" + std::to_wstring(s + 1))});
+        populate(host, wb, std::move(lists.perSheet[s]), kStylePlain, s == 0 ? 0 : static_cast<int>(s + 1));
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!host.errors().empty()) fail(host, wb, "$populateFromList");
+}
+
+void save(TestHost& host, const Instance& wb, const std::string& path) {
+    if (!host.call(wb, "$save", {Value::text(bench::wide(path))}).asBool()) fail(host, wb, "$save");
+}
+
+void load(TestHost& host, const Instance& wb, const std::string& path) {
+    if (!host.call(wb, "$load", {Value::text(bench::wide(path))}).asBool()) fail(host, wb, "$load");
+}
+
+// Mode 0 names the columns by their letters and takes every used row as data.
+Value extract(TestHost& host, const Instance& wb, int expectedRows) {
+    Value list = host.call(wb, "$extractList", {Value::integer(0)});
+    if (list.rowCount() != expectedRows || list.colCount() != bench::kCols) {
+        std::fprintf(stderr, "$extractList gave %ld x %ld\n", static_cast<long>(list.rowCount()),
+                     static_cast<long>(list.colCount()));
+        _exit(1);
+    }
+    // The last row's first number and first text must come back as written.
+    const int last = expectedRows - 1;
+    const std::vector<std::wstring> words = bench::texts();
+    if (list.cell(expectedRows, 1).asNumber() != bench::number(last, 0) ||
+        list.cell(expectedRows, bench::kNumberCols + 1).asText() !=
+            words[bench::textIndex(last, bench::kNumberCols)]) {
+        std::fprintf(stderr, "$extractList read the wrong values\n");
+        _exit(1);
+    }
+    return list;
+}
+
+struct Run {
+    const Format& format;
+    int rows;
+    std::string path;
+
+    int cells() const { return rows * bench::kCols; }
+    int firstSheetRows() const { return rows / format.sheets; }
+};
+
+using Scenario = std::pair<const char*, Result (*)(const Run&)>;
+
+const Scenario kScenarios[] = {
+    {"host-copy",
+     [](const Run& run) {
+         const Value list = bench::mixedHostList(0, run.rows);
+         const auto t = Clock::now();
+         long rows = 0;
+         {
+             const Value copy = list;
+             rows = copy.rowCount();
+         }
+         const double s = since(t);
+         if (rows != run.rows) _exit(1);
+         return Result{s, 0};
+     }},
+    {"call-refused",
+     [](const Run& run) {
+         TestHost host(ZXL_BUNDLE_PATH);
+         const Instance wb = newWorkbook(host, run.format);
+         Value list = bench::mixedHostList(0, run.rows);
+         const auto t = Clock::now();
+         populate(host, wb, std::move(list), kStyleRefused, 0);
+         const double s = since(t);
+         if (host.errors().size() != 1) fail(host, wb, "the refused call");
+         return Result{s, 0};
+     }},
+    {"build",
+     [](const Run& run) {
+         TestHost host(ZXL_BUNDLE_PATH);
+         const Instance wb = newWorkbook(host, run.format);
+         Lists lists = workloadLists(run.format, run.rows);
+         const auto t = Clock::now();
+         build(host, wb, std::move(lists));
+         return Result{since(t), 0};
+     }},
+    {"save-file",
+     [](const Run& run) {
+         TestHost host(ZXL_BUNDLE_PATH);
+         const Instance wb = newWorkbook(host, run.format);
+         build(host, wb, workloadLists(run.format, run.rows));
+         const auto t = Clock::now();
+         save(host, wb, run.path);
+         return Result{since(t), bench::fileSize(run.path)};
+     }},
+    {"load",
+     [](const Run& run) {
+         TestHost host(ZXL_BUNDLE_PATH);
+         const Instance wb = newWorkbook(host, run.format);
+         const auto t = Clock::now();
+         load(host, wb, run.path);
+         return Result{since(t), bench::fileSize(run.path)};
+     }},
+    {"extract",
+     [](const Run& run) {
+         TestHost host(ZXL_BUNDLE_PATH);
+         const Instance wb = newWorkbook(host, run.format);
+         load(host, wb, run.path);
+         const auto t = Clock::now();
+         const Value list = extract(host, wb, run.firstSheetRows());
+         return Result{since(t), bench::fileSize(run.path)};
+     }},
+    {"load-read-all",
+     [](const Run& run) {
+         TestHost host(ZXL_BUNDLE_PATH);
+         const Instance wb = newWorkbook(host, run.format);
+         const auto t = Clock::now();
+         load(host, wb, run.path);
+         const Value list = extract(host, wb, run.firstSheetRows());
+         return Result{since(t), bench::fileSize(run.path)};
+     }},
+};
+
+Result (*scenarioNamed(const std::string& step))(const Run&) {
+    for (const Scenario& s : kScenarios)
+        if (step == s.first) return s.second;
+    return nullptr;
+}
+
+// Cells a step handles: the extraction reads the first sheet only.
+int cellsOf(const Run& run, const std::string& step) {
+    return step == "extract" || step == "load-read-all" ? run.firstSheetRows() * bench::kCols : run.cells();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
-    const std::string componentFile = folder + "/component_list_transfer.xlsx";
-    const std::string kitFile = folder + "/component_list_transfer_kit.xlsx";
-    inChild([&] { componentWrite(componentFile); });
-    inChild([&] { componentRead(componentFile); });
-    inChild([&] { kitWrite(kitFile); });
-    inChild([&] { kitRead(kitFile); });
-    std::remove(componentFile.c_str());
-    std::remove(kitFile.c_str());
+    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int rows = argc > 3 ? std::atoi(argv[3]) : bench::kRows;
+    if (rows < 2 || rows > 1000000) {
+        std::fprintf(stderr, "bench_component_list_transfer: rows must be 2-1000000\n");
+        return 2;
+    }
+    const std::set<std::string> only(argv + std::min(argc, 4), argv + argc);
+    for (const Format& format : kFormats) {
+        if (format.bookType == kXlsType && rows / format.sheets > 65536) continue;
+        const Run run{format, rows, folder + "/component_list_transfer" + format.extension};
+        bool saved = false;
+        for (const Scenario& scenario : kScenarios) {
+            const std::string name = std::string(format.name) + "-" + scenario.first;
+            const bool reads =
+                name.find("load") != std::string::npos || name.find("extract") != std::string::npos;
+            if (!only.empty() && !only.count(name) && !only.count(scenario.first)) continue;
+            // Reading needs the file the component wrote.
+            if (reads && !saved) {
+                bench::runScenario(
+                    kLabel, (std::string(format.name) + "-save-file").c_str(), run.cells(),
+                    [&] { return scenarioNamed("save-file")(run); }, 1);
+                saved = true;
+            }
+            bench::runScenario(
+                kLabel, name.c_str(), cellsOf(run, scenario.first), [&] { return scenario.second(run); },
+                repeats);
+            saved |= std::string(scenario.first) == "save-file";
+        }
+    }
     return 0;
 }

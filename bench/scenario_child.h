@@ -1,5 +1,5 @@
-// Shared harness of the codec benchmarks: each scenario runs in its own child
-// process so that its peak memory is its own, and prints one line:
+// Runs a benchmark scenario in child processes of its own, so that its peak
+// memory is its own, and prints one line:
 //   <label> <scenario> cells=<n> seconds=<s> min=<s> max=<s> peak_kb=<kb> bytes=<file size>
 #pragma once
 #include <sys/resource.h>
@@ -12,8 +12,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "libxl.h"
 
 namespace bench {
 
@@ -40,28 +38,6 @@ inline long fileSize(const std::string& path) {
     return n;
 }
 
-// Touches every stored cell; answers how many held something.
-inline long readEverything(libxl::Book& book) {
-    long seen = 0;
-    for (int i = 0; i < book.sheetCount(); ++i) {
-        libxl::Sheet* s = book.getSheet(i);
-        for (int r = s->nextRow(-1); r >= 0; r = s->nextRow(r))
-            for (int c = s->nextCol(r, -1); c >= 0; c = s->nextCol(r, c)) {
-                if (s->cellType(r, c) == libxl::CELLTYPE_STRING)
-                    seen += s->readStr(r, c) != nullptr;
-                else
-                    seen += s->readNum(r, c) != 0;
-            }
-    }
-    return seen;
-}
-
-// Ends the child with the book's reason.
-inline Result failed(libxl::Book& book, const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, book.errorMessage());
-    _exit(1);
-}
-
 // Runs fn in a child; its timing comes back through a pipe, its peak memory from wait4.
 inline void runScenario(const char* label, const char* name, int cells, const std::function<Result()>& fn,
                         int repeats) {
@@ -71,6 +47,12 @@ inline void runScenario(const char* label, const char* name, int cells, const st
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            std::printf("%s %s failed\n", label, name);
+            return;
+        }
         if (pid == 0) {
             close(fds[0]);
             Result r = fn();
@@ -93,8 +75,11 @@ inline void runScenario(const char* label, const char* name, int cells, const st
         bytes = r.bytes;
     }
     std::sort(times.begin(), times.end());
+    // An even count has two middle runs: their mean, not the slower one.
+    const std::size_t mid = times.size() / 2;
+    const double median = times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
     std::printf("%s %s cells=%d seconds=%.3f min=%.3f max=%.3f peak_kb=%ld bytes=%ld\n", label, name, cells,
-                times[times.size() / 2], times.front(), times.back(), peak, bytes);
+                median, times.front(), times.back(), peak, bytes);
     std::fflush(stdout);
 }
 

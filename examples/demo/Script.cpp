@@ -1,43 +1,19 @@
 #include "Script.h"
 
+#include "chrconv.h"
+
 namespace demo {
 
+// The host library's own conversions: malformed input becomes U+FFFD.
 std::wstring wide(const std::string& utf8) {
-    std::wstring out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        ++i;
-        for (int k = 0; k < extra && i < utf8.size(); ++k, ++i) {
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-        }
-        out.push_back(static_cast<wchar_t>(cp));
-    }
-    return out;
+    std::u32string chars(utf8.size(), U'\0');
+    const qlong n =
+        CHRunicode::utf8ToChar(reinterpret_cast<const qbyte*>(utf8.data()), qlong(utf8.size()), chars.data());
+    return std::wstring(chars.begin(), chars.begin() + n);
 }
 
 std::string utf8(const std::wstring& text) {
-    std::string out;
-    for (wchar_t w : text) {
-        auto cp = static_cast<char32_t>(w);
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
+    return Value::text(text).asUtf8();
 }
 
 Script::Script(zxltest::TestHost& host, std::ostream& report) : mHost(host), mReport(report) {}

@@ -20,12 +20,10 @@
 namespace kit::xlsx {
 namespace {
 
-// Deflate level, measured with libdeflate on the 35 MB sheet of the
-// million-cell workload: level 1 5.80 MB in 0.05 s, 3 5.43 MB in 0.10 s,
-// 4 4.91 MB in 0.14 s, 6 4.39 MB in 0.36 s (zlib 6: 4.57 MB in 0.52 s).
-// Level 4 gives a file smaller than zlib's default level would, in a
-// quarter of its time.
-constexpr int kDeflateLevel = 4;
+// Deflate level of the small parts, deflated whole by libdeflate. Large parts
+// (sheets, shared strings) are deflated in pieces on other threads while they
+// are written; see ZipWriter.
+constexpr int kDeflateLevel = 6;
 
 struct SheetPlan {
     bool comments = false;
@@ -78,13 +76,12 @@ public:
                          error))
                 return false;
         }
-        std::string().swap(sheetXml_);  // peak memory: buffers go as soon as they are done with
         part.clear();
-        strings_.write(part);
+        if (!zip_.begin("xl/sharedStrings.xml", error)) return false;
+        strings_.write(part, &spill_, ZipWriter::kPieceSize);
         strings_.release();
-        if (!addPart("xl/sharedStrings.xml", part, error)) return false;
-        std::string().swap(part);
-        part.clear();
+        if (!zip_.end(part, error)) return false;
+        std::string().swap(part);  // peak memory: buffers go as soon as they are done with
         styles_.write(part);
         if (!addPart("xl/styles.xml", part, error)) return false;
         part.clear();
@@ -200,10 +197,14 @@ private:
             writeRelationships(rels, part);
             if (!addPart("xl/worksheets/_rels/sheet" + number + ".xml.rels", part, error)) return false;
         }
-        sheetXml_.clear();
-        writeWorksheet(ctx, sheetXml_);
+        // Written in pieces, each deflated while the next is generated.
+        part.clear();
+        ctx.spill = &spill_;
+        ctx.spillSize = ZipWriter::kPieceSize;
+        if (!zip_.begin("xl/worksheets/sheet" + number + ".xml", error)) return false;
+        writeWorksheet(ctx, part);
         recalculate = recalculate || ctx.formulaWithoutValue;
-        return addPart("xl/worksheets/sheet" + number + ".xml", sheetXml_, error);
+        return zip_.end(part, error);
     }
 
     libxl::Book& book_;
@@ -213,7 +214,7 @@ private:
     std::vector<SheetPlan> plans_;
     std::vector<std::string> sheetNames_;
     std::map<int, const MediaType*> media_;
-    std::string sheetXml_;
+    XmlWriter::Spill spill_ = [this](std::string& piece) { zip_.write(piece); };
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shared_strings_writer.h"
 
+#include <algorithm>
+
 #include "package_names.h"
 #include "xml_writer.h"
 
@@ -23,6 +25,7 @@ void SharedStringsWriter::grow() {
     std::vector<std::uint32_t> slots(slots_.size() * 2, 0);
     std::size_t mask = slots.size() - 1;
     for (std::uint32_t i = 0; i < offsets_.size(); ++i) {
+        if (lengths_[i] & kUnindexed) continue;
         std::size_t pos = hashes_[i] & mask;
         while (slots[pos] != 0) pos = (pos + 1) & mask;
         slots[pos] = i + 1;
@@ -32,6 +35,26 @@ void SharedStringsWriter::grow() {
 
 std::uint32_t SharedStringsWriter::add(std::wstring_view text) {
     ++references_;
+    return find(text);
+}
+
+// A book interns each text once, so a new id is a new text: no search. (A
+// text also added without its id may then appear twice, which readers accept.)
+std::uint32_t SharedStringsWriter::addNew(std::uint32_t id, std::wstring_view text) {
+    if (id >= byId_.size())
+        byId_.resize(std::max<std::size_t>(static_cast<std::size_t>(id) + 1, byId_.size() * 2), 0);
+    auto index = static_cast<std::uint32_t>(offsets_.size());
+    const std::size_t start = arena_.size();
+    appendEscaped(arena_, text, false);
+    std::uint32_t flag = needsSpacePreserve(text) ? kPreserve : 0;
+    offsets_.push_back(start);
+    lengths_.push_back(static_cast<std::uint32_t>(arena_.size() - start) | flag | kUnindexed);
+    hashes_.push_back(0);
+    byId_[id] = index + 1;
+    return index;
+}
+
+std::uint32_t SharedStringsWriter::find(std::wstring_view text) {
     scratch_.clear();
     appendEscaped(scratch_, text, false);
     std::uint32_t flag = needsSpacePreserve(text) ? kPreserve : 0;
@@ -53,9 +76,13 @@ std::uint32_t SharedStringsWriter::add(std::wstring_view text) {
     return index;
 }
 
-void SharedStringsWriter::write(std::string& out) const {
+void SharedStringsWriter::write(std::string& out, const std::function<void(std::string&)>* spill,
+                                std::size_t spillSize) const {
     XmlWriter w(out);
-    out.reserve(out.size() + arena_.size() + offsets_.size() * 16 + 256);
+    if (spill)
+        out.reserve(spillSize + 4096);
+    else
+        out.reserve(out.size() + arena_.size() + offsets_.size() * 16 + 256);
     w.declaration();
     w.open("sst");
     w.attr("xmlns", ns::kMain);
@@ -66,6 +93,7 @@ void SharedStringsWriter::write(std::string& out) const {
         out.append((lengths_[i] & kPreserve) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
         out.append(at(i));
         out.append("</t></si>");
+        if (spill && out.size() >= spillSize) (*spill)(out);
     }
     w.end("sst");
 }
@@ -75,6 +103,7 @@ void SharedStringsWriter::release() {
     std::vector<std::size_t>().swap(offsets_);
     std::vector<std::uint32_t>().swap(lengths_);
     std::vector<std::uint32_t>().swap(hashes_);
+    std::vector<std::uint32_t>().swap(byId_);
     std::vector<std::uint32_t>(1024, 0).swap(slots_);
 }
 

@@ -1,9 +1,14 @@
 // sheetData: rows with their settings, and cells. This is the bulk of a
 // large book, so it appends to the buffer directly and allocates nothing per cell.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "cell_ref.h"
+#include "model/book_impl.h"
+#include "model/row_cursor.h"
+#include "model/sheet_impl.h"
 #include "style_names.h"
 #include "worksheet_writer.h"
 
@@ -109,13 +114,147 @@ void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col) {
     out.append("</c>");
 }
 
-}  // namespace
+// The book's own model, walked straight from its cell store: formats and
+// texts are looked up once per format index and interned text, not per cell.
+class ModelCells {
+public:
+    ModelCells(SheetWriteContext& ctx, const model::SheetImpl& sheet, const model::BookImpl& book)
+        : ctx_(ctx), book_(book), pool_(book.pool()), cursor_(sheet.cells()) {}
 
-void writeSheetData(XmlWriter& w, SheetWriteContext& ctx) {
-    libxl::Sheet& sheet = ctx.sheet;
+    int firstRow() { return nextRow(); }
+    int nextRow() { return cursor_.nextRow() ? cursor_.row() : -1; }
+
+    void writeRow(std::string& out, int row) {
+        rowTextSize_ = static_cast<std::size_t>(writeInt(rowText_, row + 1LL) - rowText_);
+        while (const model::Cell* cell = cursor_.nextCell()) writeCell(out, row, *cell);
+    }
+
+private:
+    template <std::size_t N>
+    static char* put(char* at, const char (&literal)[N]) {
+        std::memcpy(at, literal, N - 1);
+        return at + N - 1;
+    }
+    // Each cell is put together in a small buffer and appended once.
+    void writeCell(std::string& out, int row, const model::Cell& cell) {
+        if (cell.kind == model::CellKind::Formula) {  // rare: the general path knows formulas
+            kit::xlsx::writeCell(out, ctx_, row, cell.col);
+            return;
+        }
+        char buf[kCellChars];
+        char* at = put(buf, "<c r=\"");
+        at = writeColumnName(at, cell.col);
+        std::memcpy(at, rowText_, rowTextSize_);
+        at += rowTextSize_;
+        *at++ = '"';
+        // Same rule as the general path: no s without a format, except on blanks.
+        const int style = styleOf(cell.format);
+        if (style >= 0 || cell.kind == model::CellKind::Blank) {
+            at = put(at, " s=\"");
+            at = writeInt(at, style >= 0 ? style : ctx_.styles.styleOf(nullptr));
+            *at++ = '"';
+        }
+        switch (cell.kind) {
+            case model::CellKind::Number:
+                at = put(at, "><v>");
+                at = writeNumber(at, cell.number);
+                at = put(at, "</v></c>");
+                break;
+            case model::CellKind::String:
+                at = put(at, " t=\"s\"><v>");
+                at = writeInt(at, ctx_.strings.add(cell.id, pool_.view(cell.id)));
+                at = put(at, "</v></c>");
+                break;
+            case model::CellKind::Boolean:
+                at = cell.small ? put(at, " t=\"b\"><v>1</v></c>") : put(at, " t=\"b\"><v>0</v></c>");
+                break;
+            case model::CellKind::Error: {
+                at = put(at, " t=\"e\"><v>");
+                const char* text = errorText(cell.small);
+                const std::size_t size = std::min<std::size_t>(std::strlen(text), kErrorChars);
+                std::memcpy(at, text, size);
+                at = put(at + size, "</v></c>");
+                break;
+            }
+            default:
+                at = put(at, "/>");
+        }
+        out.append(buf, static_cast<std::size_t>(at - buf));
+    }
+
+    // A column's letters: up to three for the 16,384 columns.
+    static char* writeColumnName(char* at, int col) {
+        if (col < 26) {
+            *at++ = static_cast<char>('A' + col);
+        } else if (col < 26 + 26 * 26) {
+            *at++ = static_cast<char>('A' + col / 26 - 1);
+            *at++ = static_cast<char>('A' + col % 26);
+        } else {
+            const int rest = col - (26 + 26 * 26);  // from AAA on
+            *at++ = static_cast<char>('A' + rest / (26 * 26));
+            *at++ = static_cast<char>('A' + rest / 26 % 26);
+            *at++ = static_cast<char>('A' + rest % 26);
+        }
+        return at;
+    }
+
+    // The style of a format index, or -1 when the cell has no format.
+    int styleOf(model::FormatIndex index) {
+        if (index == model::kNoFormat) return -1;
+        if (index >= styles_.size()) styles_.resize(static_cast<std::size_t>(index) + 1, kUnknown);
+        int& style = styles_[index];
+        if (style == kUnknown) {
+            const libxl::Format* format = book_.formatAt(index);
+            style = format ? ctx_.styles.styleOf(format) : -1;
+        }
+        return style;
+    }
+
+    static constexpr int kUnknown = -2;
+    SheetWriteContext& ctx_;
+    const model::BookImpl& book_;
+    const model::StringPool& pool_;
+    model::RowCursor cursor_;
+    // Longest cell: tag, three letters and seven digits, a style, a type, a
+    // number or index, an error text (the longest is 14 characters), the end.
+    static constexpr std::size_t kErrorChars = 16;
+    static constexpr std::size_t kCellChars = 32 + 3 * kNumberChars + kErrorChars;
+    std::vector<int> styles_;
+    char rowText_[kNumberChars];
+    std::size_t rowTextSize_ = 0;
+};
+
+// Any other implementation of the interface, one call per question.
+class InterfaceCells {
+public:
+    explicit InterfaceCells(SheetWriteContext& ctx) : ctx_(ctx), sheet_(ctx.sheet) {}
+
+    int firstRow() { return sheet_.nextRow(-1); }
+    int nextRow() {
+        int next = sheet_.nextRow(row_);
+        return next > row_ ? next : -1;
+    }
+    void writeRow(std::string& out, int row) {
+        row_ = row;
+        for (int c = sheet_.nextCol(row, -1); c >= 0;) {
+            writeCell(out, ctx_, row, c);
+            int next = sheet_.nextCol(row, c);
+            c = next > c ? next : -1;
+        }
+    }
+
+private:
+    SheetWriteContext& ctx_;
+    libxl::Sheet& sheet_;
+    int row_ = -1;
+};
+
+// Rows with cells and rows with settings only, merged in row order.
+template <class Cells>
+void writeRows(XmlWriter& w, SheetWriteContext& ctx, Cells& cells) {
     std::string& out = w.buffer();
-    int row = sheet.nextRow(-1);
-    int info = sheet.nextRowInfo(-1);
+    int row = cells.firstRow();
+    int info = ctx.sheet.nextRowInfo(-1);
     if (row < 0 && info < 0) {
         w.raw("<sheetData/>");
         return;
@@ -126,23 +265,33 @@ void writeSheetData(XmlWriter& w, SheetWriteContext& ctx) {
         openRow(w, ctx, r, r == info);
         if (r == row) {
             w.close();
-            for (int c = sheet.nextCol(r, -1); c >= 0;) {
-                writeCell(out, ctx, r, c);
-                int next = sheet.nextCol(r, c);
-                c = next > c ? next : -1;
-            }
+            cells.writeRow(out, r);
             w.end("row");
-            int next = sheet.nextRow(r);
-            row = next > r ? next : -1;
+            row = cells.nextRow();
         } else {
             w.closeEmpty();
         }
         if (r == info) {
-            int next = sheet.nextRowInfo(r);
+            int next = ctx.sheet.nextRowInfo(r);
             info = next > r ? next : -1;
         }
+        w.checkpoint();
     }
     w.raw("</sheetData>");
+}
+
+}  // namespace
+
+void writeSheetData(XmlWriter& w, SheetWriteContext& ctx) {
+    const auto* sheet = dynamic_cast<const model::SheetImpl*>(&ctx.sheet);
+    const auto* book = dynamic_cast<const model::BookImpl*>(&ctx.book);
+    if (sheet && book && sheet->book() == book && sheet->alive()) {
+        ModelCells cells(ctx, *sheet, *book);
+        writeRows(w, ctx, cells);
+    } else {
+        InterfaceCells cells(ctx);
+        writeRows(w, ctx, cells);
+    }
 }
 
 }  // namespace kit::xlsx

@@ -6,6 +6,7 @@ namespace kit::xlsx {
 
 void writeWorksheet(SheetWriteContext& ctx, std::string& out) {
     XmlWriter w(out);
+    if (ctx.spill) w.spillTo(ctx.spill, ctx.spillSize);
     w.declaration();
     w.open("worksheet");
     w.attr("xmlns", ns::kMain);

@@ -20,6 +20,9 @@ struct SheetWriteContext {
     std::string drawingRelId, vmlRelId;
     // Set when a formula cell has no cached value, so the book must recalculate on open.
     bool formulaWithoutValue = false;
+    // When given, takes the text written so far every spillSize bytes (between rows).
+    const XmlWriter::Spill* spill = nullptr;
+    std::size_t spillSize = 0;
 };
 
 void writeWorksheet(SheetWriteContext& ctx, std::string& out);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "utf.h"
 
@@ -33,10 +34,56 @@ void appendHexEscape(std::string& out, char32_t c) {
     out.push_back('_');
 }
 
+// Values of at least 1 with at most ten binary places (x.5, x.25, x.125, ...)
+// whose exact decimal form has at most 15 significant digits: no other decimal
+// of 15 digits or fewer reads back as the same double, so that exact form is
+// the shortest one, and at 1 or more its fixed notation is shorter than the
+// exponent one. Anything else is left to the general conversion.
+char* writeShortFraction(char* at, double value) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    const double scaled = value * 1024.0;          // exact: a power of two
+    if (!(std::fabs(value) >= 1 && std::fabs(scaled) < kExact)) return nullptr;
+    const auto whole = static_cast<long long>(scaled);
+    if (static_cast<double>(whole) != scaled) return nullptr;
+    const unsigned long long magnitude =
+        whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole);
+    unsigned binary = static_cast<unsigned>(magnitude & 1023);
+    if (binary == 0) return nullptr;  // whole numbers have their own path
+    // n binary places are exactly n decimal places: m / 2^n = m * 5^n / 10^n.
+    int places = 10;
+    while ((binary & 1) == 0) {
+        binary >>= 1;
+        --places;
+    }
+    static const unsigned kPowersOf5[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+    unsigned long long fraction = binary * static_cast<unsigned long long>(kPowersOf5[places]);
+    if (whole < 0) *at++ = '-';
+    char* dot = std::to_chars(at, at + kNumberChars - 1, magnitude >> 10).ptr;
+    if ((dot - at) + places > 15) return nullptr;
+    *dot = '.';
+    for (int i = places; i > 0; --i, fraction /= 10) dot[i] = static_cast<char>('0' + fraction % 10);
+    return dot + places + 1;
+}
+
+// Written as it is in element content and attribute values alike.
+bool plainAscii(wchar_t c) {
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '_';
+}
+
 }  // namespace
 
 void appendEscaped(std::string& out, std::wstring_view text, bool attribute) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most texts are plain ASCII, at least at the start: that run is narrowed
+    // in one go, the rest goes character by character.
+    std::size_t plain = 0;
+    while (plain < text.size() && plainAscii(text[plain])) ++plain;
+    if (plain > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + plain);
+        char* p = &out[at];
+        for (std::size_t i = 0; i < plain; ++i) p[i] = static_cast<char>(text[i]);
+    }
+    for (std::size_t i = plain; i < text.size(); ++i) {
         auto c = static_cast<char32_t>(text[i]);
         switch (c) {
             case '&':
@@ -125,21 +172,48 @@ bool needsSpacePreserve(std::wstring_view text) {
     if (text.empty()) return false;
     auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; };
     if (blank(text.front()) || blank(text.back())) return true;
-    return text.find_first_of(L"\n\r") != std::wstring_view::npos;
+    for (wchar_t c : text)
+        if (c == L'\n' || c == L'\r') return true;
+    return false;
+}
+
+char* writeNumber(char* at, double value) {
+    if (!std::isfinite(value)) value = 0;  // no text form in SpreadsheetML
+    if (value == 0) value = 0;             // -0 reads back as 0 anyway
+    char* const end = at + kNumberChars;
+    // Most numbers of a sheet are whole: printed as integers they read the same
+    // as the shortest form, unless the exponent form is shorter ("1e+06"),
+    // which the general conversion then writes, as it always would.
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (value > -kExact && value < kExact) {
+        const auto whole = static_cast<long long>(value);
+        if (static_cast<double>(whole) == value) {
+            auto res = std::to_chars(at, end, whole);
+            const char* digits = at + (whole < 0 ? 1 : 0);
+            const auto length = static_cast<int>(res.ptr - digits);
+            int zeros = 0;
+            while (zeros < length - 1 && res.ptr[-1 - zeros] == '0') ++zeros;
+            const int significant = length - zeros;
+            const int exponentForm = significant + (significant > 1 ? 1 : 0) + 4;  // "d.ddde+XX"
+            if (length <= exponentForm) return res.ptr;
+        }
+    }
+    if (char* written = writeShortFraction(at, value)) return written;
+    return std::to_chars(at, end, value).ptr;
+}
+
+char* writeInt(char* at, long long value) {
+    return std::to_chars(at, at + kNumberChars, value).ptr;
 }
 
 void appendNumber(std::string& out, double value) {
-    if (!std::isfinite(value)) value = 0;  // no text form in SpreadsheetML
-    if (value == 0) value = 0;             // -0 reads back as 0 anyway
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    char buf[kNumberChars];
+    out.append(buf, static_cast<std::size_t>(writeNumber(buf, value) - buf));
 }
 
 void appendInt(std::string& out, long long value) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    char buf[kNumberChars];
+    out.append(buf, static_cast<std::size_t>(writeInt(buf, value) - buf));
 }
 
 void XmlWriter::textElementW(std::string_view name, std::wstring_view text) {

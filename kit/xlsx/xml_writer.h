@@ -4,7 +4,9 @@
 // literal "_xHHHH_" keeps its underscore as _x005F_, and characters beyond
 // the Basic Multilingual Plane are written as raw UTF-8.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +20,27 @@ bool needsSpacePreserve(std::wstring_view text);
 // Shortest text that reads back as the same double.
 void appendNumber(std::string& out, double value);
 void appendInt(std::string& out, long long value);
+// The same into a buffer of at least kNumberChars; the end of what was written.
+constexpr std::size_t kNumberChars = 32;
+char* writeNumber(char* at, double value);
+char* writeInt(char* at, long long value);
 
 class XmlWriter {
 public:
+    // Takes the text written so far and leaves the buffer empty.
+    using Spill = std::function<void(std::string&)>;
+
     explicit XmlWriter(std::string& out) : out_(out) {}
+
+    // From now on checkpoint() hands the buffer to spill once it holds size bytes.
+    void spillTo(const Spill* spill, std::size_t size) {
+        spill_ = spill;
+        spillAt_ = size;
+    }
+    // A place where the text may be cut: called between large repeated elements.
+    void checkpoint() {
+        if (out_.size() >= spillAt_ && spill_) (*spill_)(out_);
+    }
 
     void declaration() { raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"); }
     // "<name"; finish with close() or closeEmpty().
@@ -83,6 +102,8 @@ private:
     }
 
     std::string& out_;
+    const Spill* spill_ = nullptr;
+    std::size_t spillAt_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace kit::xlsx

@@ -55,11 +55,31 @@ bool parseColName(std::string_view text, int& col) {
     return true;
 }
 
+// One pass: every cell of a worksheet comes through here.
 bool parseCellRef(std::string_view ref, int& row, int& col) {
+    const std::size_t n = ref.size();
     std::size_t i = 0;
-    if (i < ref.size() && ref[i] == '$') ++i;
-    while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) ++i;
-    return parseColName(ref.substr(0, i), col) && parseRow(ref.substr(i), row);
+    if (i < n && ref[i] == '$') ++i;
+    int column = 0, letters = 0;
+    for (; i < n; ++i) {
+        char c = ref[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') break;
+        if (++letters > 3) return false;
+        column = column * 26 + (c - 'A' + 1);
+    }
+    if (letters == 0 || column > kMaxCols) return false;
+    if (i < n && ref[i] == '$') ++i;
+    if (i == n || n - i > 7) return false;
+    long value = 0;
+    for (; i < n; ++i) {
+        if (ref[i] < '0' || ref[i] > '9') return false;
+        value = value * 10 + (ref[i] - '0');
+    }
+    if (value < 1 || value > kMaxRows) return false;
+    row = static_cast<int>(value - 1);
+    col = column - 1;
+    return true;
 }
 
 bool parseRangeRef(std::string_view ref, int& rowFirst, int& rowLast, int& colFirst, int& colLast) {

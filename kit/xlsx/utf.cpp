@@ -49,12 +49,16 @@ void appendWide(std::wstring& out, std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
-        unsigned char b = *p;
-        if (b < 0x80) {
-            out.push_back(static_cast<wchar_t>(b));
-            ++p;
+        // Runs of ASCII, most of most texts, are widened in one go.
+        const auto* run = p;
+        while (run < end && *run < 0x80) ++run;
+        if (run > p) {
+            std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(run - p));
+            for (wchar_t* d = &out[at]; p < run; ++p) *d++ = static_cast<wchar_t>(*p);
             continue;
         }
+        unsigned char b = *p;
         int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
         if (extra < 0 || b > 0xF4 || end - p <= extra) {
             out.push_back(L'\uFFFD');

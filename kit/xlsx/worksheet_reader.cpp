@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -24,11 +25,11 @@ constexpr std::size_t kMaxTextLength = 32767;
 
 enum class ValueType { Number, Shared, FormulaString, Inline, Boolean, Error, Date };
 
-ValueType valueTypeOf(const char* t) {
-    if (!t) return ValueType::Number;
+ValueType valueTypeOf(std::string_view t) {
+    if (t.empty()) return ValueType::Number;
     switch (t[0]) {
         case 's':
-            return t[1] == 't' ? ValueType::FormulaString : ValueType::Shared;  // "str" / "s"
+            return t.size() > 1 && t[1] == 't' ? ValueType::FormulaString : ValueType::Shared;  // "str" / "s"
         case 'i':
             return ValueType::Inline;
         case 'b':
@@ -42,30 +43,63 @@ ValueType valueTypeOf(const char* t) {
     }
 }
 
-bool parseDouble(const std::string& text, double& out) {
+// Plain decimals of up to 15 digits, as most cells hold: the digits and the
+// power of ten are both exact doubles, so one division rounds correctly,
+// exactly as the general conversion would.
+bool parsePlainDecimal(const char* p, const char* end, double& out) {
+    static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    if (p == end || end - p > 16) return false;
+    std::int64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits = digits * 10 + (*p - '0');
+            ++count;
+            if (fraction >= 0) ++fraction;
+        } else if (*p == '.' && fraction < 0 && count > 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15 || fraction == 0) return false;
+    double value = static_cast<double>(digits);
+    if (fraction > 0) value /= kPowers[fraction];
+    out = negative ? -value : value;
+    return true;
+}
+
+bool parseDouble(std::string_view text, double& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     while (begin < end && *begin == ' ') ++begin;
     while (end > begin && end[-1] == ' ') --end;
     if (begin < end && *begin == '+') ++begin;
+    if (parsePlainDecimal(begin, end, out)) return true;
     auto res = std::from_chars(begin, end, out);
     return res.ec == std::errc() && res.ptr == end && std::isfinite(out);
 }
 
 // Decimal integers as attributes carry them; false for anything else or more than 18 digits.
-bool parseInt(const char* text, long& out) {
-    if (!text) return false;
-    bool negative = *text == '-';
-    if (negative || *text == '+') ++text;
+bool parseInt(std::string_view text, long& out) {
+    std::size_t i = 0;
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+')) ++i;
     long value = 0;
     int digits = 0;
-    for (; *text >= '0' && *text <= '9'; ++text, ++digits) {
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
         if (digits == 18) return false;
-        value = value * 10 + (*text - '0');
+        value = value * 10 + (text[i] - '0');
     }
-    if (digits == 0 || *text != '\0') return false;
+    if (digits == 0 || i != text.size()) return false;
     out = negative ? -value : value;
     return true;
+}
+bool parseInt(const char* text, long& out) {
+    return text && parseInt(std::string_view(text), out);
 }
 
 struct SharedFormula {
@@ -73,7 +107,7 @@ struct SharedFormula {
     std::wstring text;
 };
 
-class WorksheetHandler : public XmlHandler {
+class WorksheetHandler : public XmlHandler, public CellSink {
 public:
     explicit WorksheetHandler(const WorksheetInput& in) : in_(in), sheet_(in.sheet) {}
 
@@ -140,7 +174,7 @@ public:
 
     void endElement(std::string_view name) override {
         if (name == "c") {
-            if (inCell_) commitCell();
+            if (inCell_) commitCell(value_);
             inCell_ = false;
         } else if (name == "v") {
             inValue_ = false;
@@ -233,6 +267,21 @@ private:
             sheet_.setRowOutlineLevel(row_, level > 0 && level <= 7 ? static_cast<int>(level) : 0, collapsed);
     }
 
+    // A plain cell read whole by the scanner; the same steps as its events.
+    bool cell(const ScannedCell& c) override {
+        if (inCell_ || inValue_ || inFormula_ || inInline_ || inText_ || inHeaderFooter_) return false;
+        inCell_ = true;
+        hasValue_ = hasFormula_ = false;
+        type_ = c.hasType ? valueTypeOf(c.type) : ValueType::Number;
+        if (!c.hasStyle || !parseInt(c.style, style_)) style_ = -1;
+        placeCell(c.hasRef ? &c.ref : nullptr);
+        if (!fault.empty()) return true;
+        hasValue_ = c.hasValue;
+        commitCell(c.value);
+        inCell_ = false;
+        return true;
+    }
+
     void startCell(const char** attrs) {
         inCell_ = true;
         hasValue_ = hasFormula_ = false;
@@ -246,12 +295,18 @@ private:
             else if (n == "s" && !parseInt(a[1], style_))
                 style_ = -1;
             else if (n == "t")
-                type_ = valueTypeOf(a[1]);
+                type_ = valueTypeOf(a[1] ? std::string_view(a[1]) : std::string_view());
         }
+        std::string_view refText = ref ? std::string_view(ref) : std::string_view();
+        placeCell(ref ? &refText : nullptr);
+    }
+
+    // The cell's position from its reference, or the next column when it has none.
+    void placeCell(const std::string_view* ref) {
         if (ref) {
             int row = 0, col = 0;
-            if (!parseCellRef(ref, row, col)) {
-                fault = std::string("cell reference out of range (\"") + ref + "\")";
+            if (!parseCellRef(*ref, row, col)) {
+                fault = "cell reference out of range (\"" + std::string(*ref) + "\")";
                 return;
             }
             row_ = row;
@@ -296,30 +351,30 @@ private:
         return shifted;
     }
 
-    void commitCell() {
+    void commitCell(std::string_view value) {
         std::wstring formula;
         if (hasFormula_ && formulaKind_ != 'd') formula = formulaText();  // data tables keep their values
         if (!rowWanted(row_) || !in_.cells) return;
         libxl::Format* format = formatAt(style_);
-        if (!formula.empty() && writeFormulaCell(formula, format)) return;
+        if (!formula.empty() && writeFormulaCell(formula, value, format)) return;
         if (!hasValue_) {
             if (format) sheet_.writeBlank(row_, col_, format);  // a cell without s and value is no cell
             return;
         }
-        writeValue(format);
+        writeValue(value, format);
     }
 
-    bool writeFormulaCell(const std::wstring& formula, libxl::Format* format) {
+    bool writeFormulaCell(const std::wstring& formula, std::string_view value, libxl::Format* format) {
         if (!hasValue_) return sheet_.writeFormula(row_, col_, formula.c_str(), format);
         switch (type_) {
             case ValueType::Number: {
                 double number = 0;
-                if (!parseDouble(value_, number))
+                if (!parseDouble(value, number))
                     return sheet_.writeFormula(row_, col_, formula.c_str(), format);
                 return sheet_.writeFormulaNum(row_, col_, formula.c_str(), number, format);
             }
             case ValueType::Boolean:
-                return sheet_.writeFormulaBool(row_, col_, formula.c_str(), value_ == "1" || value_ == "true",
+                return sheet_.writeFormulaBool(row_, col_, formula.c_str(), value == "1" || value == "true",
                                                format);
             case ValueType::Error:
                 return sheet_.writeFormula(row_, col_, formula.c_str(), format);
@@ -327,32 +382,32 @@ private:
                 return sheet_.writeFormula(row_, col_, formula.c_str(), format);
             case ValueType::Shared: {
                 long index = -1;
-                const wchar_t* text = parseInt(value_.c_str(), index) && index >= 0
+                const wchar_t* text = parseInt(value, index) && index >= 0
                                           ? in_.strings.at(static_cast<std::size_t>(index))
                                           : nullptr;
                 return text ? sheet_.writeFormulaStr(row_, col_, formula.c_str(), text, format)
                             : sheet_.writeFormula(row_, col_, formula.c_str(), format);
             }
             default: {
-                std::wstring text = cellText();
+                std::wstring text = cellText(value);
                 return sheet_.writeFormulaStr(row_, col_, formula.c_str(), text.c_str(), format);
             }
         }
     }
 
-    std::wstring cellText() {
-        std::wstring text = toWide(value_);
+    static std::wstring cellText(std::string_view value) {
+        std::wstring text = toWide(value);
         decodeEscapes(text);
         if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
         return text;
     }
 
-    void writeValue(libxl::Format* format) {
+    void writeValue(std::string_view value, libxl::Format* format) {
         switch (type_) {
             case ValueType::Number: {
                 double number = 0;
-                if (!parseDouble(value_, number)) {
-                    fault = "malformed number \"" + value_.substr(0, 40) + "\"";
+                if (!parseDouble(value, number)) {
+                    fault = "malformed number \"" + std::string(value.substr(0, 40)) + "\"";
                     return;
                 }
                 sheet_.writeNum(row_, col_, number, format);
@@ -361,25 +416,25 @@ private:
             case ValueType::Shared: {
                 long index = -1;
                 const wchar_t* text = nullptr;
-                if (!parseInt(value_.c_str(), index) || index < 0 ||
+                if (!parseInt(value, index) || index < 0 ||
                     !(text = in_.strings.at(static_cast<std::size_t>(index)))) {
-                    fault = "shared string index out of range (\"" + value_.substr(0, 40) + "\")";
+                    fault = "shared string index out of range (\"" + std::string(value.substr(0, 40)) + "\")";
                     return;
                 }
                 writeText(text, format);
                 return;
             }
             case ValueType::Boolean:
-                sheet_.writeBool(row_, col_, value_ == "1" || value_ == "true", format);
+                sheet_.writeBool(row_, col_, value == "1" || value == "true", format);
                 return;
             case ValueType::Error:
-                sheet_.writeError(row_, col_, static_cast<libxl::ErrorType>(errorCodeFromText(value_)),
+                sheet_.writeError(row_, col_, static_cast<libxl::ErrorType>(errorCodeFromText(value)),
                                   format);
                 return;
             case ValueType::Date: {
                 DateTime d;
-                if (!parseIsoDateTime(value_, d)) {
-                    fault = "malformed ISO date \"" + value_.substr(0, 40) + "\"";
+                if (!parseIsoDateTime(value, d)) {
+                    fault = "malformed ISO date \"" + std::string(value.substr(0, 40)) + "\"";
                     return;
                 }
                 double serial =
@@ -389,7 +444,7 @@ private:
                 return;
             }
             default: {
-                std::wstring text = cellText();
+                std::wstring text = cellText(value);
                 writeText(text.c_str(), format);
             }
         }
@@ -539,7 +594,7 @@ private:
 bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input,
                    WorksheetLinks& links, std::string& error) {
     WorksheetHandler handler(input);
-    if (!parseBulkXmlPart(zip, part, handler, error)) return false;
+    if (!parseBulkXmlPart(zip, part, handler, error, &handler)) return false;
     handler.finish();
     links = handler.links;
     return true;

@@ -17,6 +17,17 @@ bool isNameEnd(char c) {
     return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '\0';
 }
 
+// Sheets are often written as a single line, so this mostly skips.
+unsigned long countLineEnds(const char* p, std::size_t size) {
+    unsigned long lines = 0;
+    const char* end = p + size;
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+        ++lines;
+        ++p;
+    }
+    return lines;
+}
+
 bool asciiEqualNoCase(const char* a, const char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         char x = a[i], y = b[i];
@@ -55,8 +66,7 @@ bool XmlScanner::needsExpat(const char* data, std::size_t size) {
 std::string XmlScanner::message(const std::string& reason) const {
     // Lines are counted only when a message needs them.
     std::size_t upTo = pos_ < buffer_.size() ? pos_ : buffer_.size();
-    unsigned long line = linesBefore_ + 1;
-    for (std::size_t i = 0; i < upTo; ++i) line += buffer_[i] == '\n';
+    unsigned long line = linesBefore_ + 1 + countLineEnds(buffer_.data(), upTo);
     const std::string where = " in " + part_ + " at line " + std::to_string(line);
     const std::string malformed = "malformed XML: ";
     if (reason.compare(0, malformed.size(), malformed) == 0)
@@ -85,7 +95,7 @@ bool XmlScanner::feed(const char* data, std::size_t size, std::string& error) {
         error = message(reason_);
         return false;
     }
-    for (std::size_t i = 0; i < pos_; ++i) linesBefore_ += buffer_[i] == '\n';
+    linesBefore_ += countLineEnds(buffer_.data(), pos_);
     buffer_.erase(0, pos_);
     pos_ = 0;
     if (buffer_.size() > kMaxToken) {
@@ -137,8 +147,9 @@ XmlScanner::Step XmlScanner::text(std::size_t end, bool complete) {
     // An entity cut by the chunk boundary waits for the rest.
     if (!complete) {
         if (end > pos_ && buffer_[end - 1] == '\r') --end;  // its \n may follow in the next chunk
-        std::size_t amp = buffer_.rfind('&', end);
-        if (amp != std::string::npos && amp >= pos_ && buffer_.find(';', amp) == std::string::npos) end = amp;
+        std::size_t amp = end;
+        while (amp > pos_ && buffer_[amp - 1] != '&') --amp;  // only this text, not the whole buffer
+        if (amp > pos_ && buffer_.find(';', amp - 1) == std::string::npos) end = amp - 1;
         if (end == pos_) return Step::NeedMore;
     }
     const char* p = buffer_.data() + pos_;
@@ -190,6 +201,11 @@ XmlScanner::Step XmlScanner::markup(bool last) {
         if (close == std::string::npos) return need("processing instruction");
         pos_ = close + 2;
         return Step::Done;
+    }
+    if (cells_ && c == 'c' && !openStarts_.empty() && openStarts_.size() + 1 < kMaxXmlDepth &&
+        buffer_.size() - start > 2) {
+        const char after = buffer_[start + 2];
+        if ((isSpace(after) || after == '>' || after == '/') && shortcutCell()) return Step::Done;
     }
     // A tag ends at the first '>' outside quotes.
     char quote = 0;
@@ -358,10 +374,11 @@ bool XmlScanner::decode(const char* p, const char* end, std::string& out, bool a
     return true;
 }
 
-bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handler, std::string& error) {
-    XmlScanner scanner(part, handler);
+bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handler, std::string& error,
+                      CellSink* cells) {
+    XmlScanner scanner(part, handler, cells);
     bool first = true, useExpat = false;
-    bool streamed = zip.stream(
+    bool streamed = zip.streamAhead(
         part,
         [&](const char* data, std::size_t size) {
             if (first) {

@@ -8,15 +8,35 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xml_reader.h"
 
 namespace kit::xlsx {
 
+// A worksheet cell in its everyday shape, <c r=".." s=".." t=".."><v>..</v></c>
+// or <c .../>, handed over whole as views of the scanner's buffer, valid for
+// the call only. None needs decoding: attribute values hold no entity and no
+// control character, the value no entity and no carriage return.
+struct ScannedCell {
+    std::string_view ref, style, type, value;
+    bool hasRef = false, hasStyle = false, hasType = false, hasValue = false;
+};
+
+// Takes cells the scanner meets in that shape; answers false to have the
+// cell go through the handler's ordinary events instead (nothing may have
+// changed then).
+class CellSink {
+public:
+    virtual ~CellSink() = default;
+    virtual bool cell(const ScannedCell& cell) = 0;
+};
+
 class XmlScanner {
 public:
-    XmlScanner(const std::string& part, XmlHandler& handler) : part_(part), handler_(handler) {}
+    XmlScanner(const std::string& part, XmlHandler& handler, CellSink* cells = nullptr)
+        : part_(part), handler_(handler), cells_(cells) {}
 
     // Feeds the next chunk; false with a message naming the part and line.
     bool feed(const char* data, std::size_t size, std::string& error);
@@ -32,12 +52,14 @@ private:
     Step markup(bool last);
     Step startTag(std::size_t end);
     Step endTag(std::size_t end);
+    bool shortcutCell();
     bool decode(const char* p, const char* end, std::string& out, bool attribute);
     bool fail(const std::string& reason);
     std::string message(const std::string& reason) const;
 
     std::string part_;
     XmlHandler& handler_;
+    CellSink* cells_;
     std::string buffer_;
     std::size_t pos_ = 0;
     unsigned long linesBefore_ = 0;  // line ends in the bytes already dropped from buffer_
@@ -53,6 +75,8 @@ private:
 };
 
 // A bulk part through the scanner, or through expat when it is not UTF-8.
-bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handler, std::string& error);
+// Cells in their everyday shape go to cells, when given, instead of the handler.
+bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handler, std::string& error,
+                      CellSink* cells = nullptr);
 
 }  // namespace kit::xlsx

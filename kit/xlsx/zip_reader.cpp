@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "zip_inflow.h"
+
 namespace kit::xlsx {
 namespace {
 
@@ -108,63 +110,76 @@ bool ZipReader::has(const std::string& part) const {
     return locate(part) >= 0;
 }
 
-bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& error,
-                       std::uint64_t maxBytes) {
-    if (maxBytes == 0 || maxBytes > limits_.maxPartBytes) maxBytes = limits_.maxPartBytes;
-    long long index = locate(part);
+ZipReader::Inflow::Inflow(ZipReader& zip, const std::string& part, std::uint64_t maxBytes)
+    : zip_(zip), part_(part), maxBytes_(maxBytes) {
+    if (maxBytes_ == 0 || maxBytes_ > zip_.limits_.maxPartBytes) maxBytes_ = zip_.limits_.maxPartBytes;
+}
+
+ZipReader::Inflow::~Inflow() {
+    if (file_) zip_fclose(file_);
+}
+
+bool ZipReader::Inflow::open(std::string& error) {
+    long long index = zip_.locate(part_);
     if (index < 0) {
-        error = "missing part " + part;
+        error = "missing part " + part_;
         return false;
     }
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive_, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > maxBytes) {
-        error = "part " + part + " is too large (" + std::to_string(st.size) + " bytes)";
+    if (zip_stat_index(zip_.archive_, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        if (st.size > maxBytes_) {
+            error = "part " + part_ + " is too large (" + std::to_string(st.size) + " bytes)";
+            return false;
+        }
+        declared_ = st.size;
+    }
+    file_ = zip_fopen_index(zip_.archive_, index, 0);
+    if (!file_) {
+        error = zipErrorText(zip_error_code_zip(zip_get_error(zip_.archive_))) + " in " + part_;
         return false;
     }
-    zip_file_t* file = zip_fopen_index(archive_, index, 0);
-    if (!file) {
-        error = zipErrorText(zip_error_code_zip(zip_get_error(archive_))) + " in " + part;
-        return false;
+    compressed_ = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    return true;
+}
+
+long long ZipReader::Inflow::pull(char* buffer, std::size_t capacity, std::string& error) {
+    zip_int64_t n = zip_fread(file_, buffer, capacity);
+    if (n < 0) {
+        error = zipErrorText(zip_error_code_zip(zip_file_get_error(file_))) + " in " + part_;
+        return -1;
     }
-    const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
-    std::vector<char> buffer(256 * 1024);
-    std::uint64_t total = 0;
-    bool ok = true;
+    total_ += n;
+    zip_.inflated_ += n;
+    const ZipLimits& limits = zip_.limits_;
+    if (total_ > maxBytes_) {
+        error = "part " + part_ + " inflates past the size limit (possible zip bomb)";
+        return -1;
+    }
+    if (total_ > limits.ratioFloorBytes &&
+        total_ / std::max<std::uint64_t>(compressed_, 1) > limits.maxRatio) {
+        error = "part " + part_ + " inflates more than " + std::to_string(limits.maxRatio) +
+                " times its compressed size (possible zip bomb)";
+        return -1;
+    }
+    if (zip_.inflated_ > limits.maxTotalBytes) {
+        error = "the package inflates past the size limit (possible zip bomb)";
+        return -1;
+    }
+    return n;
+}
+
+bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& error,
+                       std::uint64_t maxBytes) {
+    Inflow in(*this, part, maxBytes);
+    if (!in.open(error)) return false;
+    std::vector<char> buffer(kChunkBytes);
     for (;;) {
-        zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-        if (n < 0) {
-            error = zipErrorText(zip_error_code_zip(zip_file_get_error(file))) + " in " + part;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        total += n;
-        inflated_ += n;
-        if (total > maxBytes) {
-            error = "part " + part + " inflates past the size limit (possible zip bomb)";
-            ok = false;
-            break;
-        }
-        if (total > limits_.ratioFloorBytes &&
-            total / std::max<std::uint64_t>(compressed, 1) > limits_.maxRatio) {
-            error = "part " + part + " inflates more than " + std::to_string(limits_.maxRatio) +
-                    " times its compressed size (possible zip bomb)";
-            ok = false;
-            break;
-        }
-        if (inflated_ > limits_.maxTotalBytes) {
-            error = "the package inflates past the size limit (possible zip bomb)";
-            ok = false;
-            break;
-        }
-        if (!sink(buffer.data(), static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
-        }
+        long long n = in.pull(buffer.data(), buffer.size(), error);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!sink(buffer.data(), static_cast<std::size_t>(n))) return false;
     }
-    zip_fclose(file);
-    return ok;
 }
 
 bool ZipReader::read(const std::string& part, std::string& out, std::string& error, std::uint64_t maxBytes) {

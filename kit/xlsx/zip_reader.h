@@ -25,6 +25,8 @@ struct ZipLimits {
 
 class ZipReader {
 public:
+    static constexpr std::size_t kChunkBytes = 256 * 1024;  // handed to a sink at once
+
     ZipReader() = default;
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
@@ -36,7 +38,13 @@ public:
     // Sink gets the inflated bytes in chunks; it answers false to stop (its own error set).
     using Sink = std::function<bool(const char* data, std::size_t size)>;
     bool stream(const std::string& part, const Sink& sink, std::string& error, std::uint64_t maxBytes = 0);
+    // The same, inflating on a second thread a few chunks ahead of the sink,
+    // for big parts. The sink must not use this reader.
+    bool streamAhead(const std::string& part, const Sink& sink, std::string& error,
+                     std::uint64_t maxBytes = 0);
     bool read(const std::string& part, std::string& out, std::string& error, std::uint64_t maxBytes = 0);
+
+    class Inflow;  // one part being inflated (zip_inflow.h)
 
 private:
     long long locate(const std::string& part) const;

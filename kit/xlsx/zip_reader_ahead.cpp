@@ -1,0 +1,142 @@
+// Inflating a big part on a second thread while the sink parses: a few chunk
+// buffers circulate between the two, so memory stays bounded whatever the
+// part's size, and the sink sees the same chunks, faults and order as
+// through stream().
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "zip_inflow.h"
+
+namespace kit::xlsx {
+namespace {
+
+constexpr std::size_t kChunksAhead = 4;
+constexpr std::uint64_t kAheadFromBytes = 1u << 20;  // below this a thread costs more than it saves
+
+struct Relay {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::vector<char>> chunks;
+    std::vector<std::size_t> sizes;
+    std::deque<std::size_t> filled, empty;
+    bool finished = false, failed = false, stop = false;
+    std::string fault;
+};
+
+void inflateInto(ZipReader::Inflow& in, Relay& relay) {
+    for (;;) {
+        std::size_t slot;
+        {
+            std::unique_lock<std::mutex> lock(relay.mutex);
+            relay.changed.wait(lock, [&] { return relay.stop || !relay.empty.empty(); });
+            if (relay.stop) return;
+            slot = relay.empty.front();
+            relay.empty.pop_front();
+        }
+        std::string fault;
+        long long n;
+        try {
+            n = in.pull(relay.chunks[slot].data(), relay.chunks[slot].size(), fault);
+        } catch (const std::bad_alloc&) {
+            n = -1;
+            fault = "out of memory while inflating";
+        }
+        {
+            std::lock_guard<std::mutex> lock(relay.mutex);
+            if (n > 0) {
+                relay.sizes[slot] = static_cast<std::size_t>(n);
+                relay.filled.push_back(slot);
+            } else {
+                relay.finished = true;
+                relay.failed = n < 0;
+                relay.fault.swap(fault);
+            }
+        }
+        relay.changed.notify_all();
+        if (n <= 0) return;
+    }
+}
+
+// Stops and joins the inflating thread however the sink's side leaves.
+class Joiner {
+public:
+    Joiner(Relay& relay, std::thread& thread) : relay_(relay), thread_(thread) {}
+    ~Joiner() {
+        {
+            std::lock_guard<std::mutex> lock(relay_.mutex);
+            relay_.stop = true;
+        }
+        relay_.changed.notify_all();
+        thread_.join();
+    }
+    Joiner(const Joiner&) = delete;
+    Joiner& operator=(const Joiner&) = delete;
+
+private:
+    Relay& relay_;
+    std::thread& thread_;
+};
+
+bool inOneThread(ZipReader::Inflow& in, const ZipReader::Sink& sink, std::string& error) {
+    std::vector<char> buffer(ZipReader::kChunkBytes);
+    for (;;) {
+        long long n = in.pull(buffer.data(), buffer.size(), error);
+        if (n <= 0) return n == 0;
+        if (!sink(buffer.data(), static_cast<std::size_t>(n))) return false;
+    }
+}
+
+}  // namespace
+
+bool ZipReader::streamAhead(const std::string& part, const Sink& sink, std::string& error,
+                            std::uint64_t maxBytes) {
+    Inflow in(*this, part, maxBytes);
+    if (!in.open(error)) return false;
+    if (in.declaredSize() < kAheadFromBytes) return inOneThread(in, sink, error);
+    Relay relay;
+    relay.chunks.assign(kChunksAhead, std::vector<char>(kChunkBytes));
+    relay.sizes.assign(kChunksAhead, 0);
+    for (std::size_t i = 0; i < kChunksAhead; ++i) relay.empty.push_back(i);
+    std::thread inflater;
+    try {
+        inflater = std::thread(inflateInto, std::ref(in), std::ref(relay));
+    } catch (const std::system_error&) {
+        return inOneThread(in, sink, error);  // no thread to be had: inflate in turn
+    }
+    bool ok = true;
+    {
+        Joiner joiner(relay, inflater);
+        for (;;) {
+            std::size_t slot;
+            {
+                std::unique_lock<std::mutex> lock(relay.mutex);
+                relay.changed.wait(lock, [&] { return !relay.filled.empty() || relay.finished; });
+                if (relay.filled.empty()) break;  // every chunk before the end or a fault was delivered
+                slot = relay.filled.front();
+                relay.filled.pop_front();
+            }
+            const bool more = sink(relay.chunks[slot].data(), relay.sizes[slot]);
+            {
+                std::lock_guard<std::mutex> lock(relay.mutex);
+                relay.empty.push_back(slot);
+            }
+            relay.changed.notify_all();
+            if (!more) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (ok && relay.failed) {
+        error = relay.fault;
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace kit::xlsx

@@ -74,7 +74,7 @@ def measure(runner, entry, runs, budget, cells):
 
 
 def megabytes(value):
-    return "%.1f" % (value / 1e6)
+    return "%.2f" % (value / 1e6)
 
 
 def print_table(task, rows):

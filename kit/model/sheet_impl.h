@@ -279,6 +279,7 @@ public:
 
 private:
     friend class BookImpl;
+    friend struct CellWrites;
 
     // Refusal helpers: set the book's error and answer false.
     bool fail(const std::string& reason) const;

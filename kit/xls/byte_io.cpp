@@ -55,10 +55,14 @@ std::wstring ByteReader::unicodeString(bool shortLength) {
 }
 
 std::u16string toUtf16(const wchar_t* text) {
+    return text ? toUtf16(std::wstring_view(text)) : std::u16string();
+}
+
+std::u16string toUtf16(std::wstring_view text) {
     std::u16string out;
-    if (!text) return out;
-    for (const wchar_t* p = text; *p; ++p) {
-        uint32_t c = uint32_t(*p);
+    out.reserve(text.size());
+    for (wchar_t unit : text) {
+        uint32_t c = uint32_t(unit);
         if (c >= 0x10000 && c <= 0x10FFFF) {
             c -= 0x10000;
             out.push_back(char16_t(0xD800 + (c >> 10)));

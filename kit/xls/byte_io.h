@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit::xls {
@@ -120,6 +121,7 @@ private:
 
 // UTF-16 as the format stores it, from and to the kit's wide strings.
 std::u16string toUtf16(const wchar_t* text);
+std::u16string toUtf16(std::wstring_view text);
 std::wstring fromUtf16(const char16_t* text, size_t count);
 // True when every unit fits one byte (the compressed form).
 bool fitsLatin1(const std::u16string& s);

@@ -1,9 +1,12 @@
+// Cell records on read: every cell record of the format, formulas that share
+// their tokens resolved at the sheet's end.
 #include "cell_records.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "formula/formula.h"
+#include "model/cell_writes.h"
 #include "record_ids.h"
 #include "rk_number.h"
 
@@ -11,327 +14,33 @@ namespace kit::xls {
 namespace {
 
 constexpr uint16_t kAlwaysCalc = 0x0001;
-constexpr uint16_t kRowCustomHeight = 0x0040, kRowHidden = 0x0020, kRowCollapsed = 0x0010,
-                   kRowFormatted = 0x0080, kRowAlwaysSet = 0x0100;
-
-// "Sheet1!B3"
-std::string cellName(libxl::Sheet* sheet, int row, int col) {
-    std::string colText;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26) colText.insert(colText.begin(), char('A' + (c - 1) % 26));
-    std::string name;
-    for (const wchar_t* p = sheet->name(); p && *p; ++p) name += *p < 128 ? char(*p) : '?';
-    return name + "!" + colText + std::to_string(row + 1);
-}
-
-struct CellItem {
-    enum Kind : uint8_t { Rk, Number, Sst, Bool, Error, Blank, Formula } kind;
-    uint16_t col;
-    uint16_t xf;
-    uint32_t u;  // rk, sst index, bool/error value, or offset into the formula buffer
-    double num;
-};
-
-class SheetCellWriter {
-public:
-    SheetCellWriter(WriteState& s, libxl::Sheet* sheet, int index, RecordWriter& w)
-        : s_(s), sheet_(sheet), index_(index), w_(w), rows_(rowBuf_), cells_(cellBuf_) {}
-
-    bool run();
-
-private:
-    bool collectRow(int row);
-    bool addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored);
-    bool collectValue(int row, int col, CellItem& item, libxl::Format*& fmt);
-    void emitRowRecord(int row, bool hasCells);
-    void emitCells(int row);
-    void flushBlock();
-    uint16_t xf(const libxl::Format* f) {
-        if (f != lastFormat_) {
-            lastFormat_ = f;
-            lastXf_ = f ? s_.xfIndex(f) : uint16_t(kFirstCellXf);
-        }
-        return lastXf_;
-    }
-
-    WriteState& s_;
-    libxl::Sheet* sheet_;
-    int index_;
-    RecordWriter& w_;
-    std::vector<uint8_t> rowBuf_, cellBuf_;
-    RecordWriter rows_, cells_;
-    std::vector<CellItem> items_;
-    std::vector<uint8_t> formulaBuf_;
-    const libxl::Format* lastFormat_ = reinterpret_cast<const libxl::Format*>(-1);
-    uint16_t lastXf_ = kFirstCellXf;
-    std::u16string text_;
-};
-
-bool SheetCellWriter::run() {
-    int cellRow = sheet_->nextRow(-1);
-    int infoRow = sheet_->nextRowInfo(-1);
-    int block = -1;
-    while (cellRow >= 0 || infoRow >= 0) {
-        int row = cellRow < 0 ? infoRow : infoRow < 0 ? cellRow : std::min(cellRow, infoRow);
-        if (row >= kMaxRows) break;
-        if ((row >> 5) != block) {
-            flushBlock();
-            block = row >> 5;
-        }
-        bool hasCells = row == cellRow;
-        items_.clear();
-        formulaBuf_.clear();
-        if (hasCells && !collectRow(row)) return false;
-        emitRowRecord(row, !items_.empty());
-        emitCells(row);
-        if (row == cellRow) cellRow = sheet_->nextRow(row);
-        if (row == infoRow) infoRow = sheet_->nextRowInfo(row);
-    }
-    flushBlock();
-    if (!rows_.fault().empty() || !cells_.fault().empty()) {
-        s_.error = !rows_.fault().empty() ? rows_.fault() : cells_.fault();
-        return false;
-    }
-    return true;
-}
-
-bool SheetCellWriter::collectRow(int row) {
-    for (int col = sheet_->nextCol(row, -1); col >= 0 && col < kMaxCols; col = sheet_->nextCol(row, col)) {
-        CellItem item{CellItem::Blank, uint16_t(col), 0, 0, 0};
-        libxl::Format* fmt = nullptr;
-        bool stored = false;
-        if (sheet_->isFormula(row, col) && !addFormula(row, col, item, fmt, stored)) return false;
-        if (!stored && !collectValue(row, col, item, fmt)) continue;
-        item.xf = xf(fmt);
-        items_.push_back(item);
-    }
-    return true;
-}
-
-// The cell's value (for a formula cell its cached result); false for an empty cell.
-bool SheetCellWriter::collectValue(int row, int col, CellItem& item, libxl::Format*& fmt) {
-    libxl::Format** out = fmt ? nullptr : &fmt;
-    switch (sheet_->cellType(row, col)) {
-        case libxl::CELLTYPE_NUMBER:
-            item.num = sheet_->readNum(row, col, out);
-            item.kind = encodeRk(item.num, item.u) ? CellItem::Rk : CellItem::Number;
-            return true;
-        case libxl::CELLTYPE_STRING:
-            item.kind = CellItem::Sst;
-            item.u = s_.sst.add(sheet_->readStr(row, col, out));
-            return true;
-        case libxl::CELLTYPE_BOOLEAN:
-            item.kind = CellItem::Bool;
-            item.u = sheet_->readBool(row, col, out) ? 1 : 0;
-            return true;
-        case libxl::CELLTYPE_ERROR:
-            item.kind = CellItem::Error;
-            item.u = unsigned(sheet_->readError(row, col)) & 0xFF;
-            if (out) fmt = sheet_->cellFormat(row, col);
-            return true;
-        case libxl::CELLTYPE_BLANK:
-            item.kind = CellItem::Blank;
-            if (out) sheet_->readBlank(row, col, out);
-            return true;
-        default:
-            return sheet_->isFormula(row, col);  // a formula without a result keeps its cell
-    }
-}
-
-// Compiles the formula and stores its FORMULA (and STRING) records in formulaBuf_.
-bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored) {
-    const wchar_t* text = sheet_->readFormula(row, col, &fmt);
-    std::wstring formulaText = text ? text : L"";
-    formula::CompileResult compiled;
-    std::string why;
-    // A formula the format cannot hold (its sheet deleted, longer than the
-    // format allows) keeps its last result as a plain value; a save never fails for it.
-    if (!formula::compile(formulaText, s_.ctx, formula::Kind::Cell, index_, compiled, why)) return true;
-    uint8_t value[8] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
-    bool hasString = false, calc = compiled.isVolatile;
-    switch (sheet_->cellType(row, col)) {
-        case libxl::CELLTYPE_NUMBER: {
-            double v = sheet_->readNum(row, col);
-            std::memcpy(value, &v, 8);
-            break;
-        }
-        case libxl::CELLTYPE_STRING: {
-            const wchar_t* v = sheet_->readStr(row, col);
-            text_ = toUtf16(v);
-            if (text_.size() > 32767) text_.resize(32767);
-            if (text_.empty())
-                value[0] = 3;
-            else
-                hasString = true;
-            break;
-        }
-        case libxl::CELLTYPE_BOOLEAN:
-            value[0] = 1;
-            value[2] = sheet_->readBool(row, col) ? 1 : 0;
-            break;
-        case libxl::CELLTYPE_ERROR:
-            value[0] = 2;
-            value[2] = uint8_t(sheet_->readError(row, col));
-            break;
-        default:
-            // No result yet: an empty text marked for calculation, so readers recalculate.
-            value[0] = 3;
-            calc = true;
-            break;
-    }
-    item.kind = CellItem::Formula;
-    stored = true;
-    item.u = uint32_t(formulaBuf_.size());
-    RecordWriter fw(formulaBuf_);
-    fw.begin(kFormula, 22 + compiled.rgce.size() + compiled.extra.size());
-    fw.u16(unsigned(row));
-    fw.u16(unsigned(col));
-    fw.u16(0);  // XF, patched when the cell is emitted
-    fw.bytes(value, 8);
-    fw.u16(calc ? kAlwaysCalc : 0);
-    fw.u32(0);
-    fw.u16(unsigned(compiled.rgce.size()));
-    fw.bytes(compiled.rgce.data(), compiled.rgce.size());
-    fw.bytes(compiled.extra.data(), compiled.extra.size());
-    fw.end();
-    if (hasString) {
-        fw.begin(kString, unicodeStringSize(text_, 2));
-        putUnicodeString(fw, text_, 2);
-        fw.end();
-    }
-    if (!fw.fault().empty()) {
-        s_.error = "formula of " + cellName(sheet_, row, col) + ": " + fw.fault();
-        return false;
-    }
-    // The end of this cell's bytes is the next item's start or the buffer's end.
-    return true;
-}
-
-void SheetCellWriter::emitRowRecord(int row, bool hasCells) {
-    double height = -1;
-    libxl::Format* fmt = nullptr;
-    bool hidden = false, collapsed = false;
-    int level = 0;
-    bool own = sheet_->rowInfo(row, &height, &fmt, &hidden, &level, &collapsed);
-    if (!own && !hasCells) return;
-    unsigned twips =
-        height >= 0 ? unsigned(height * 20 + 0.5) : unsigned(sheet_->defaultRowHeight() * 20 + 0.5);
-    unsigned flags = kRowAlwaysSet | (unsigned(std::max(0, std::min(7, level)))) |
-                     (collapsed ? kRowCollapsed : 0) | (hidden ? kRowHidden : 0) |
-                     (height >= 0 ? kRowCustomHeight : 0) | (fmt ? kRowFormatted : 0);
-    rows_.begin(kRow, 16);
-    rows_.u16(unsigned(row));
-    rows_.u16(hasCells ? items_.front().col : 0);
-    rows_.u16(hasCells ? items_.back().col + 1u : 0);
-    // Bit 15 marks a row at the default height.
-    rows_.u16(std::min(twips, 0x7FFFu) | (height >= 0 ? 0 : 0x8000u));
-    rows_.u32(0);
-    rows_.u16(flags);
-    rows_.u16(fmt ? xf(fmt) : kFirstCellXf);
-    rows_.end();
-}
-
-void SheetCellWriter::emitCells(int row) {
-    size_t n = items_.size();
-    for (size_t i = 0; i < n;) {
-        const CellItem& c = items_[i];
-        size_t j = i + 1;
-        if (c.kind == CellItem::Rk || c.kind == CellItem::Blank) {
-            while (j < n && items_[j].kind == c.kind && items_[j].col == items_[j - 1].col + 1) ++j;
-        }
-        size_t run = j - i;
-        switch (c.kind) {
-            case CellItem::Rk:
-                if (run == 1) {
-                    cells_.begin(kRk, 10);
-                    cells_.u16(unsigned(row));
-                    cells_.u16(c.col);
-                    cells_.u16(c.xf);
-                    cells_.u32(c.u);
-                } else {
-                    cells_.begin(kMulRk, 6 + 6 * run);
-                    cells_.u16(unsigned(row));
-                    cells_.u16(c.col);
-                    for (size_t k = i; k < j; ++k) {
-                        cells_.u16(items_[k].xf);
-                        cells_.u32(items_[k].u);
-                    }
-                    cells_.u16(items_[j - 1].col);
-                }
-                cells_.end();
-                break;
-            case CellItem::Blank:
-                if (run == 1) {
-                    cells_.begin(kBlank, 6);
-                    cells_.u16(unsigned(row));
-                    cells_.u16(c.col);
-                    cells_.u16(c.xf);
-                } else {
-                    cells_.begin(kMulBlank, 6 + 2 * run);
-                    cells_.u16(unsigned(row));
-                    cells_.u16(c.col);
-                    for (size_t k = i; k < j; ++k) cells_.u16(items_[k].xf);
-                    cells_.u16(items_[j - 1].col);
-                }
-                cells_.end();
-                break;
-            case CellItem::Number:
-                cells_.begin(kNumber, 14);
-                cells_.u16(unsigned(row));
-                cells_.u16(c.col);
-                cells_.u16(c.xf);
-                cells_.f64(c.num);
-                cells_.end();
-                break;
-            case CellItem::Sst:
-                cells_.begin(kLabelSst, 10);
-                cells_.u16(unsigned(row));
-                cells_.u16(c.col);
-                cells_.u16(c.xf);
-                cells_.u32(c.u);
-                cells_.end();
-                break;
-            case CellItem::Bool:
-            case CellItem::Error:
-                cells_.begin(kBoolErr, 8);
-                cells_.u16(unsigned(row));
-                cells_.u16(c.col);
-                cells_.u16(c.xf);
-                cells_.u8(c.u);
-                cells_.u8(c.kind == CellItem::Error ? 1 : 0);
-                cells_.end();
-                break;
-            case CellItem::Formula: {
-                size_t end = formulaBuf_.size();
-                for (size_t k = i + 1; k < n; ++k)
-                    if (items_[k].kind == CellItem::Formula) {
-                        end = items_[k].u;
-                        break;
-                    }
-                size_t at = cellBuf_.size();
-                cells_.bytes(formulaBuf_.data() + c.u, end - c.u);
-                cells_.patch16(at + 4 + 4, c.xf);
-                break;
-            }
-        }
-        i = j;
-    }
-}
-
-void SheetCellWriter::flushBlock() {
-    w_.bytes(rowBuf_.data(), rowBuf_.size());
-    w_.bytes(cellBuf_.data(), cellBuf_.size());
-    rowBuf_.clear();
-    cellBuf_.clear();
-}
 
 }  // namespace
 
-bool writeCellRecords(WriteState& s, libxl::Sheet* sheet, int sheetIndex, RecordWriter& w) {
-    SheetCellWriter writer(s, sheet, sheetIndex, w);
-    return writer.run();
+CellReader::CellReader(ReadState& s, libxl::Sheet* sheet, int /*sheetIndex*/) : s_(s), sheet_(sheet) {
+    auto* impl = dynamic_cast<model::SheetImpl*>(sheet);
+    if (impl && impl->alive() && impl->book() == dynamic_cast<model::BookImpl*>(&s.book)) model_ = impl;
 }
 
-// ---- reading ------------------------------------------------------------------
+void CellReader::putShared(int row, int col, uint32_t isst, libxl::Format* f) {
+    const std::wstring& text = s_.sst[isst];
+    if (!model_) {
+        sheet_->writeStr(row, col, text.c_str(), f);
+        return;
+    }
+    if (s_.sstIds.size() != s_.sst.size()) s_.sstIds.assign(s_.sst.size(), 0);
+    uint32_t& known = s_.sstIds[isst];
+    if (known == 0) {
+        model::StringPool::Id id;
+        // Up to the first NUL, as the interface reads a text.
+        if (!model::CellWrites::intern(*model_, std::wstring_view(text.c_str()), id)) {
+            sheet_->writeStr(row, col, text.c_str(), f);  // refused, with the model's reason
+            return;
+        }
+        known = id + 1;
+    }
+    model::CellWrites::writeStr(*model_, row, col, known - 1, f);
+}
 
 bool CellReader::inRange(int row) const {
     const ReadRange& r = s_.range;
@@ -541,8 +250,7 @@ bool CellReader::read(const Record& r, bool& handled) {
                            " of " + std::to_string(s_.sst.size());
                 return false;
             }
-            if (col < kMaxCols && inRange(row))
-                sheet_->writeStr(row, col, s_.sst[isst].c_str(), s_.format(xf));
+            if (col < kMaxCols && inRange(row)) putShared(row, col, isst, s_.format(xf));
             return true;
         }
         case kLabel:

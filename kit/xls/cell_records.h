@@ -9,6 +9,10 @@
 #include "record_stream.h"
 #include "record_writer.h"
 
+namespace kit::model {
+class SheetImpl;
+}
+
 namespace kit::xls {
 
 bool writeCellRecords(WriteState& s, libxl::Sheet* sheet, int sheetIndex, RecordWriter& w);
@@ -17,7 +21,7 @@ bool writeCellRecords(WriteState& s, libxl::Sheet* sheet, int sheetIndex, Record
 // array formula wait until the sheet's end, when every SHRFMLA/ARRAY is known.
 class CellReader {
 public:
-    CellReader(ReadState& s, libxl::Sheet* sheet, int /*sheetIndex*/) : s_(s), sheet_(sheet) {}
+    CellReader(ReadState& s, libxl::Sheet* sheet, int /*sheetIndex*/);
     // Handles r when it is a cell record; false with s.error set on a fault.
     bool read(const Record& r, bool& handled);
     bool finish();
@@ -48,9 +52,12 @@ private:
     void putValue(int row, int col, libxl::Format* f, const Cached& v);
     void putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v);
     void flushStringFormula(const std::wstring& value);
+    // A LABELSST cell: by pool id into a model sheet, else by text.
+    void putShared(int row, int col, uint32_t isst, libxl::Format* f);
 
     ReadState& s_;
     libxl::Sheet* sheet_;
+    model::SheetImpl* model_ = nullptr;  // sheet_, when it is a live sheet of the book's own model
     // A formula whose string result comes in the following STRING record.
     bool awaitingString_ = false;
     int strRow_ = 0, strCol_ = 0;

@@ -101,6 +101,9 @@ struct ReadState {
     ReadRange range;
     XlsBookContext ctx;
     std::vector<std::wstring> sst;
+    // Pool id + 1 of each sst entry once a cell used it (0 before), for a book
+    // of the kit's own model: each text is interned once, not once per cell.
+    std::vector<uint32_t> sstIds;
     std::vector<RawFont> fonts;
     std::map<int, std::wstring> numFormats;
     std::vector<RawXf> xfs;

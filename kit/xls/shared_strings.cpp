@@ -8,13 +8,25 @@ namespace kit::xls {
 
 uint32_t SharedStringsWriter::add(const wchar_t* text) {
     ++uses_;
-    std::wstring_view key(text ? text : L"");
+    return indexOf(std::wstring_view(text ? text : L""), true);
+}
+
+uint32_t SharedStringsWriter::addInterned(uint32_t id, const wchar_t* text) {
+    if (id >= byId_.size()) byId_.resize(std::max<size_t>(size_t(id) + 1, byId_.size() * 2), 0);
+    // Keyed like a copied text (up to its first NUL), so both ways share entries.
+    uint32_t index = indexOf(std::wstring_view(text ? text : L""), false);
+    byId_[id] = index + 1;
+    return index;
+}
+
+uint32_t SharedStringsWriter::indexOf(std::wstring_view key, bool owned) {
     auto it = index_.find(key);
     if (it != index_.end()) return it->second;
-    texts_.emplace_back(key);
-    uint32_t id = uint32_t(texts_.size() - 1);
-    index_.emplace(std::wstring_view(texts_.back()), id);
-    return id;
+    if (owned) key = copies_.emplace_back(key);
+    uint32_t index = uint32_t(texts_.size());
+    texts_.push_back(key);
+    index_.emplace(key, index);
+    return index;
 }
 
 namespace {
@@ -43,6 +55,17 @@ private:
     size_t bodyStart_ = 0;
 };
 
+// UTF-16 units, each as one byte when none needs two, else little-endian.
+void putChars(std::vector<uint8_t>& out, const char16_t* chars, size_t n, bool wide) {
+    const size_t at = out.size();
+    out.resize(at + n * (wide ? 2 : 1));
+    uint8_t* p = out.data() + at;
+    for (size_t k = 0; k < n; ++k) {
+        *p++ = uint8_t(chars[k]);
+        if (wide) *p++ = uint8_t(chars[k] >> 8);
+    }
+}
+
 }  // namespace
 
 void SharedStringsWriter::write(RecordWriter& w, size_t streamOffset) const {
@@ -53,7 +76,7 @@ void SharedStringsWriter::write(RecordWriter& w, size_t streamOffset) const {
     w.u32(uint32_t(texts_.size()));
     std::u16string s;
     for (size_t i = 0; i < texts_.size(); ++i) {
-        s = toUtf16(texts_[i].c_str());
+        s = toUtf16(texts_[i]);
         bool wide = !fitsLatin1(s);
         size_t width = wide ? 2 : 1;
         // The header and the first character never start a continuation.
@@ -65,11 +88,7 @@ void SharedStringsWriter::write(RecordWriter& w, size_t streamOffset) const {
         size_t done = 0;
         while (true) {
             size_t n = std::min(s.size() - done, rec.room() / width);
-            if (wide) {
-                for (size_t k = 0; k < n; ++k) w.u16(s[done + k]);
-            } else {
-                for (size_t k = 0; k < n; ++k) w.u8(unsigned(s[done + k]));
-            }
+            putChars(w.buffer(), s.data() + done, n, wide);
             done += n;
             if (done == s.size()) break;
             rec.next();

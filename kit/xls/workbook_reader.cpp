@@ -106,6 +106,7 @@ bool readGlobals(ReadState& s, const std::vector<uint8_t>& stream) {
                 ok = readPaletteRecord(r, s);
                 break;
             case kSst:
+                s.sstIds.clear();  // ids of an earlier table's texts
                 ok = readSharedStrings(r, s.sst, s.error);
                 break;
             case kSupBook:

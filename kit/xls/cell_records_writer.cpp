@@ -1,0 +1,436 @@
+// Cell records on write: ROW blocks of 32 rows, each followed by the cells of
+// its rows. A book of the kit's own model is walked straight from its cell
+// store (one pass per row, formats resolved once per format index, texts
+// found by their pool id); any other book through the interface, a few calls
+// per cell. Both give the same bytes.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "cell_records.h"
+#include "formula/formula.h"
+#include "model/book_impl.h"
+#include "model/row_cursor.h"
+#include "model/sheet_impl.h"
+#include "record_buffer.h"
+#include "record_ids.h"
+#include "rk_number.h"
+
+namespace kit::xls {
+namespace {
+
+constexpr uint16_t kAlwaysCalc = 0x0001;
+constexpr uint16_t kRowCustomHeight = 0x0040, kRowHidden = 0x0020, kRowCollapsed = 0x0010,
+                   kRowFormatted = 0x0080, kRowAlwaysSet = 0x0100;
+// Rows of one ROW block.
+constexpr int kBlockBits = 5;
+constexpr size_t kRowRecordBytes = 20;
+// No cell takes more bytes than a NUMBER record (a run of RK or blank cells takes less per cell).
+constexpr size_t kMaxCellBytes = 18;
+
+// "Sheet1!B3"
+std::string cellName(libxl::Sheet* sheet, int row, int col) {
+    std::string colText;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26) colText.insert(colText.begin(), char('A' + (c - 1) % 26));
+    std::string name;
+    for (const wchar_t* p = sheet->name(); p && *p; ++p) name += *p < 128 ? char(*p) : '?';
+    return name + "!" + colText + std::to_string(row + 1);
+}
+
+struct CellItem {
+    enum Kind : uint8_t { Rk, Number, Sst, Bool, Error, Blank, Formula } kind;
+    uint16_t col;
+    uint16_t xf;
+    uint32_t u;  // rk, sst index, bool/error value, or offset into the formula buffer
+    double num;
+};
+
+// A model book's sheet with what the walk needs of its book.
+struct ModelSheet {
+    const model::SheetImpl& sheet;
+    const model::BookImpl& book;
+};
+
+std::optional<ModelSheet> modelSheetOf(WriteState& s, libxl::Sheet* sheet) {
+    const auto* impl = dynamic_cast<const model::SheetImpl*>(sheet);
+    const auto* book = dynamic_cast<const model::BookImpl*>(&s.book);
+    if (!impl || !book || impl->book() != book || !impl->alive()) return std::nullopt;
+    return ModelSheet{*impl, *book};
+}
+
+class SheetCellWriter {
+public:
+    SheetCellWriter(WriteState& s, libxl::Sheet* sheet, int index, RecordWriter& w)
+        : s_(s), sheet_(sheet), index_(index), w_(w), model_(modelSheetOf(s, sheet)) {
+        if (model_) cursor_.emplace(model_->sheet.cells());
+    }
+
+    bool run();
+
+private:
+    int firstCellRow() { return cursor_ ? nextModelRow() : sheet_->nextRow(-1); }
+    int nextCellRow(int row) { return cursor_ ? nextModelRow() : sheet_->nextRow(row); }
+    int nextModelRow() { return cursor_->nextRow() ? cursor_->row() : -1; }
+    bool collectRow(int row) { return cursor_ ? collectModelRow(row) : collectInterfaceRow(row); }
+    bool collectModelRow(int row);
+    bool collectInterfaceRow(int row);
+    // One cell through the interface; false with skip set for an empty cell.
+    bool collectCell(int row, int col, CellItem& item, bool& skip);
+    bool addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored);
+    bool collectValue(int row, int col, CellItem& item, libxl::Format*& fmt);
+    void emitRowRecord(int row, bool hasCells);
+    void emitCells(int row);
+    void flushBlock();
+    uint16_t xf(const libxl::Format* f) {
+        if (f != lastFormat_) {
+            lastFormat_ = f;
+            lastXf_ = f ? s_.xfIndex(f) : uint16_t(kFirstCellXf);
+        }
+        return lastXf_;
+    }
+    uint16_t xfOfIndex(model::FormatIndex index);
+
+    WriteState& s_;
+    libxl::Sheet* sheet_;
+    int index_;
+    RecordWriter& w_;
+    std::optional<ModelSheet> model_;
+    std::optional<model::RowCursor> cursor_;
+    std::vector<uint16_t> xfByIndex_;  // XF of each format index met, kUnknownXf before
+    static constexpr uint16_t kUnknownXf = 0xFFFF;
+    RecordBuffer rows_, cells_;
+    std::vector<CellItem> items_;
+    std::vector<uint8_t> formulaBuf_;
+    const libxl::Format* lastFormat_ = reinterpret_cast<const libxl::Format*>(-1);
+    uint16_t lastXf_ = kFirstCellXf;
+    std::u16string text_;
+};
+
+bool SheetCellWriter::run() {
+    int cellRow = firstCellRow();
+    int infoRow = sheet_->nextRowInfo(-1);
+    int block = -1;
+    while (cellRow >= 0 || infoRow >= 0) {
+        int row = cellRow < 0 ? infoRow : infoRow < 0 ? cellRow : std::min(cellRow, infoRow);
+        if (row >= kMaxRows) break;
+        if ((row >> kBlockBits) != block) {
+            flushBlock();
+            block = row >> kBlockBits;
+        }
+        bool hasCells = row == cellRow;
+        items_.clear();
+        formulaBuf_.clear();
+        if (hasCells && !collectRow(row)) return false;
+        emitRowRecord(row, !items_.empty());
+        emitCells(row);
+        if (row == cellRow) cellRow = nextCellRow(row);
+        if (row == infoRow) infoRow = sheet_->nextRowInfo(row);
+    }
+    flushBlock();
+    if (!rows_.fault().empty() || !cells_.fault().empty()) {
+        s_.error = !rows_.fault().empty() ? rows_.fault() : cells_.fault();
+        return false;
+    }
+    return true;
+}
+
+uint16_t SheetCellWriter::xfOfIndex(model::FormatIndex index) {
+    if (index == model::kNoFormat) return kFirstCellXf;
+    if (index < xfByIndex_.size() && xfByIndex_[index] != kUnknownXf) return xfByIndex_[index];
+    const libxl::Format* format = model_->book.formatAt(index);
+    if (!format) return kFirstCellXf;  // not a format of the book: nothing to remember
+    if (index >= xfByIndex_.size()) xfByIndex_.resize(size_t(index) + 1, kUnknownXf);
+    return xfByIndex_[index] = s_.xfIndex(format);
+}
+
+bool SheetCellWriter::collectModelRow(int row) {
+    const model::StringPool& pool = model_->book.pool();
+    while (const model::Cell* cell = cursor_->nextCell()) {
+        if (cell->col >= kMaxCols) break;
+        CellItem item{CellItem::Blank, cell->col, 0, 0, 0};
+        switch (cell->kind) {
+            case model::CellKind::Number:
+                item.num = cell->number;
+                item.kind = encodeRk(item.num, item.u) ? CellItem::Rk : CellItem::Number;
+                break;
+            case model::CellKind::String:
+                item.kind = CellItem::Sst;
+                item.u = s_.sst.add(cell->id, pool.text(cell->id));
+                break;
+            case model::CellKind::Boolean:
+                item.kind = CellItem::Bool;
+                item.u = cell->small ? 1 : 0;
+                break;
+            case model::CellKind::Error:
+                item.kind = CellItem::Error;
+                item.u = cell->small;
+                break;
+            case model::CellKind::Blank:
+                break;
+            case model::CellKind::Formula: {  // rare: the interface knows formulas
+                bool skip = false;
+                if (!collectCell(row, cell->col, item, skip)) return false;
+                if (!skip) items_.push_back(item);
+                continue;
+            }
+        }
+        item.xf = xfOfIndex(cell->format);
+        items_.push_back(item);
+    }
+    return true;
+}
+
+bool SheetCellWriter::collectInterfaceRow(int row) {
+    for (int col = sheet_->nextCol(row, -1); col >= 0 && col < kMaxCols; col = sheet_->nextCol(row, col)) {
+        CellItem item{CellItem::Blank, uint16_t(col), 0, 0, 0};
+        bool skip = false;
+        if (!collectCell(row, col, item, skip)) return false;
+        if (!skip) items_.push_back(item);
+    }
+    return true;
+}
+
+bool SheetCellWriter::collectCell(int row, int col, CellItem& item, bool& skip) {
+    libxl::Format* fmt = nullptr;
+    bool stored = false;
+    if (sheet_->isFormula(row, col) && !addFormula(row, col, item, fmt, stored)) return false;
+    if (!stored && !collectValue(row, col, item, fmt)) {
+        skip = true;
+        return true;
+    }
+    item.xf = xf(fmt);
+    return true;
+}
+
+// The cell's value (for a formula cell its cached result); false for an empty cell.
+bool SheetCellWriter::collectValue(int row, int col, CellItem& item, libxl::Format*& fmt) {
+    libxl::Format** out = fmt ? nullptr : &fmt;
+    switch (sheet_->cellType(row, col)) {
+        case libxl::CELLTYPE_NUMBER:
+            item.num = sheet_->readNum(row, col, out);
+            item.kind = encodeRk(item.num, item.u) ? CellItem::Rk : CellItem::Number;
+            return true;
+        case libxl::CELLTYPE_STRING:
+            item.kind = CellItem::Sst;
+            item.u = s_.sst.add(sheet_->readStr(row, col, out));
+            return true;
+        case libxl::CELLTYPE_BOOLEAN:
+            item.kind = CellItem::Bool;
+            item.u = sheet_->readBool(row, col, out) ? 1 : 0;
+            return true;
+        case libxl::CELLTYPE_ERROR:
+            item.kind = CellItem::Error;
+            item.u = unsigned(sheet_->readError(row, col)) & 0xFF;
+            if (out) fmt = sheet_->cellFormat(row, col);
+            return true;
+        case libxl::CELLTYPE_BLANK:
+            item.kind = CellItem::Blank;
+            if (out) sheet_->readBlank(row, col, out);
+            return true;
+        default:
+            return sheet_->isFormula(row, col);  // a formula without a result keeps its cell
+    }
+}
+
+// Compiles the formula and stores its FORMULA (and STRING) records in formulaBuf_.
+bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored) {
+    const wchar_t* text = sheet_->readFormula(row, col, &fmt);
+    std::wstring formulaText = text ? text : L"";
+    formula::CompileResult compiled;
+    std::string why;
+    // A formula the format cannot hold (its sheet deleted, longer than the
+    // format allows) keeps its last result as a plain value; a save never fails for it.
+    if (!formula::compile(formulaText, s_.ctx, formula::Kind::Cell, index_, compiled, why)) return true;
+    uint8_t value[8] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    bool hasString = false, calc = compiled.isVolatile;
+    switch (sheet_->cellType(row, col)) {
+        case libxl::CELLTYPE_NUMBER: {
+            double v = sheet_->readNum(row, col);
+            std::memcpy(value, &v, 8);
+            break;
+        }
+        case libxl::CELLTYPE_STRING: {
+            const wchar_t* v = sheet_->readStr(row, col);
+            text_ = toUtf16(v);
+            if (text_.size() > 32767) text_.resize(32767);
+            if (text_.empty())
+                value[0] = 3;
+            else
+                hasString = true;
+            break;
+        }
+        case libxl::CELLTYPE_BOOLEAN:
+            value[0] = 1;
+            value[2] = sheet_->readBool(row, col) ? 1 : 0;
+            break;
+        case libxl::CELLTYPE_ERROR:
+            value[0] = 2;
+            value[2] = uint8_t(sheet_->readError(row, col));
+            break;
+        default:
+            // No result yet: an empty text marked for calculation, so readers recalculate.
+            value[0] = 3;
+            calc = true;
+            break;
+    }
+    item.kind = CellItem::Formula;
+    stored = true;
+    item.u = uint32_t(formulaBuf_.size());
+    RecordWriter fw(formulaBuf_);
+    fw.begin(kFormula, 22 + compiled.rgce.size() + compiled.extra.size());
+    fw.u16(unsigned(row));
+    fw.u16(unsigned(col));
+    fw.u16(0);  // XF, patched when the cell is emitted
+    fw.bytes(value, 8);
+    fw.u16(calc ? kAlwaysCalc : 0);
+    fw.u32(0);
+    fw.u16(unsigned(compiled.rgce.size()));
+    fw.bytes(compiled.rgce.data(), compiled.rgce.size());
+    fw.bytes(compiled.extra.data(), compiled.extra.size());
+    fw.end();
+    if (hasString) {
+        fw.begin(kString, unicodeStringSize(text_, 2));
+        putUnicodeString(fw, text_, 2);
+        fw.end();
+    }
+    if (!fw.fault().empty()) {
+        s_.error = "formula of " + cellName(sheet_, row, col) + ": " + fw.fault();
+        return false;
+    }
+    // The end of this cell's bytes is the next item's start or the buffer's end.
+    return true;
+}
+
+void SheetCellWriter::emitRowRecord(int row, bool hasCells) {
+    double height = -1;
+    libxl::Format* fmt = nullptr;
+    bool hidden = false, collapsed = false;
+    int level = 0;
+    bool own = sheet_->rowInfo(row, &height, &fmt, &hidden, &level, &collapsed);
+    if (!own && !hasCells) return;
+    unsigned twips =
+        height >= 0 ? unsigned(height * 20 + 0.5) : unsigned(sheet_->defaultRowHeight() * 20 + 0.5);
+    unsigned flags = kRowAlwaysSet | (unsigned(std::max(0, std::min(7, level)))) |
+                     (collapsed ? kRowCollapsed : 0) | (hidden ? kRowHidden : 0) |
+                     (height >= 0 ? kRowCustomHeight : 0) | (fmt ? kRowFormatted : 0);
+    using B = RecordBuffer;
+    uint8_t* p = rows_.open(rows_.room(kRowRecordBytes), kRow, 16);
+    p = B::put16(p, unsigned(row));
+    p = B::put16(p, hasCells ? items_.front().col : 0);
+    p = B::put16(p, hasCells ? items_.back().col + 1u : 0);
+    // Bit 15 marks a row at the default height.
+    p = B::put16(p, std::min(twips, 0x7FFFu) | (height >= 0 ? 0 : 0x8000u));
+    p = B::put32(p, 0);
+    p = B::put16(p, flags);
+    p = B::put16(p, fmt ? xf(fmt) : kFirstCellXf);
+    rows_.close(p);
+    rows_.commit(p);
+}
+
+void SheetCellWriter::emitCells(int row) {
+    using B = RecordBuffer;
+    const size_t n = items_.size();
+    if (n == 0) return;
+    // Room for the whole row at once: the cells, and formulas with their bytes.
+    uint8_t* p = cells_.room(n * kMaxCellBytes + formulaBuf_.size());
+    for (size_t i = 0; i < n;) {
+        const CellItem& c = items_[i];
+        size_t j = i + 1;
+        if (c.kind == CellItem::Rk || c.kind == CellItem::Blank) {
+            while (j < n && items_[j].kind == c.kind && items_[j].col == items_[j - 1].col + 1) ++j;
+        }
+        size_t run = j - i;
+        switch (c.kind) {
+            case CellItem::Rk:
+                if (run == 1) {
+                    p = cells_.open(p, kRk, 10);
+                    p = B::put16(p, unsigned(row));
+                    p = B::put16(p, c.col);
+                    p = B::put16(p, c.xf);
+                    p = B::put32(p, c.u);
+                } else {
+                    p = cells_.open(p, kMulRk, 6 + 6 * run);
+                    p = B::put16(p, unsigned(row));
+                    p = B::put16(p, c.col);
+                    for (size_t k = i; k < j; ++k) {
+                        p = B::put16(p, items_[k].xf);
+                        p = B::put32(p, items_[k].u);
+                    }
+                    p = B::put16(p, items_[j - 1].col);
+                }
+                cells_.close(p);
+                break;
+            case CellItem::Blank:
+                if (run == 1) {
+                    p = cells_.open(p, kBlank, 6);
+                    p = B::put16(p, unsigned(row));
+                    p = B::put16(p, c.col);
+                    p = B::put16(p, c.xf);
+                } else {
+                    p = cells_.open(p, kMulBlank, 6 + 2 * run);
+                    p = B::put16(p, unsigned(row));
+                    p = B::put16(p, c.col);
+                    for (size_t k = i; k < j; ++k) p = B::put16(p, items_[k].xf);
+                    p = B::put16(p, items_[j - 1].col);
+                }
+                cells_.close(p);
+                break;
+            case CellItem::Number:
+                p = cells_.open(p, kNumber, 14);
+                p = B::put16(p, unsigned(row));
+                p = B::put16(p, c.col);
+                p = B::put16(p, c.xf);
+                p = B::putDouble(p, c.num);
+                cells_.close(p);
+                break;
+            case CellItem::Sst:
+                p = cells_.open(p, kLabelSst, 10);
+                p = B::put16(p, unsigned(row));
+                p = B::put16(p, c.col);
+                p = B::put16(p, c.xf);
+                p = B::put32(p, c.u);
+                cells_.close(p);
+                break;
+            case CellItem::Bool:
+            case CellItem::Error:
+                p = cells_.open(p, kBoolErr, 8);
+                p = B::put16(p, unsigned(row));
+                p = B::put16(p, c.col);
+                p = B::put16(p, c.xf);
+                p = B::put8(p, c.u);
+                p = B::put8(p, c.kind == CellItem::Error ? 1 : 0);
+                cells_.close(p);
+                break;
+            case CellItem::Formula: {
+                size_t end = formulaBuf_.size();
+                for (size_t k = i + 1; k < n; ++k)
+                    if (items_[k].kind == CellItem::Formula) {
+                        end = items_[k].u;
+                        break;
+                    }
+                uint8_t* record = p;
+                p = B::putBytes(p, formulaBuf_.data() + c.u, end - c.u);
+                B::put16(record + 4 + 4, c.xf);  // after the header, row and column
+                break;
+            }
+        }
+        i = j;
+    }
+    cells_.commit(p);
+}
+
+void SheetCellWriter::flushBlock() {
+    if (rows_.size()) w_.bytes(rows_.data(), rows_.size());
+    if (cells_.size()) w_.bytes(cells_.data(), cells_.size());
+    rows_.clear();
+    cells_.clear();
+}
+
+}  // namespace
+
+bool writeCellRecords(WriteState& s, libxl::Sheet* sheet, int sheetIndex, RecordWriter& w) {
+    SheetCellWriter writer(s, sheet, sheetIndex, w);
+    return writer.run();
+}
+
+}  // namespace kit::xls

@@ -7,12 +7,12 @@
 // scenario, times the median of the runs:
 //   component_list <format>-<step> cells=<n> seconds=<s> min=<s> max=<s> peak_kb=<kb> bytes=<b>
 // Steps:
-//   host-copy      one copy of the host list, made and released. Not the
-//                  component's cost: the test host copies a list parameter
-//                  into the call and back out of it, and a list result out of
-//                  the call.
+//   host-copy      one copy of the host list, made and released: what a
+//                  host that copied lists into and out of a call would pay.
+//                  The test host moves them instead.
 //   call-refused   $populateFromList refused right after it has read its list
-//                  (style 5): passing the list, without writing a cell.
+//                  (style 5): passing the list and releasing it afterwards,
+//                  without writing a cell. Not the component's cost.
 //   build          $populateFromList, style 0 (no header row).
 //   save-file      $save of the built book.
 //   load           $load of that file.

@@ -1,5 +1,7 @@
 // Texts between host characters, UTF-32 wide strings and UTF-8.
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 
 #include "ZuvanTools.h"
@@ -30,11 +32,27 @@ S initStr(const char* s) {
 }  // namespace
 
 std::wstring getWStringFromEXTFldVal(const EXTfldval& v) {
+    std::wstring out;
+    getWStringFromEXTFldVal(v, out);
+    return out;
+}
+
+void getWStringFromEXTFldVal(const EXTfldval& v, std::wstring& out) {
+    // Host characters and wide characters are both 32-bit code points: a text
+    // the value holds is taken as it is, one copy into out.
+    if (const std::u32string* text = v.charText()) {
+        // resize and copy: assigning a range of another character type would
+        // build a temporary string first.
+        out.resize(text->size());
+        std::copy(text->begin(), text->end(), out.begin());
+        return;
+    }
     qlong count = 0;
     std::unique_ptr<qchar[]> buffer = fetchText(v, count);
     CHRconvToUtf32FromChar conv(buffer.get(), count, qfalse, qfalse);
     const std::uint32_t* data = conv.dataPtr();
-    return std::wstring(reinterpret_cast<const wchar_t*>(data), std::size_t(conv.len()));
+    out.resize(std::size_t(conv.len()));
+    std::copy(data, data + conv.len(), out.begin());
 }
 
 qchar* getQCharFromWString(std::wstring s, qlong& count) {
@@ -52,7 +70,8 @@ void getEXTFldValFromWString(EXTfldval& v, std::wstring s) {
 }
 
 void getEXTFldValFromWChar(EXTfldval& v, const wchar_t* s) {
-    getEXTFldValFromWString(v, s ? std::wstring(s) : std::wstring());
+    // Straight into the value's text: one copy of the characters.
+    v.setChar(s ? std::u32string(s, s + std::wcslen(s)) : std::u32string());
 }
 
 std::string getStringFromEXTFldVal(const EXTfldval& v) {

@@ -1,5 +1,7 @@
 // The call information as the handlers see it: member id, parameter count,
 // result, child instances.
+#include <utility>
+
 #include "ZuvanTools.h"
 
 namespace ZuvanTools {
@@ -19,6 +21,10 @@ qshort getParamCount(tThreadData* td) {
 
 void addResult(tThreadData* td, EXTfldval& v) {
     if (td && td->callInfo) ECOaddParam(td->callInfo, &v, 0, 0, 0, 0, 0);
+}
+
+void addResult(tThreadData* td, EXTfldval&& v) {
+    if (td && td->callInfo) ECOaddParam(td->callInfo, std::move(v), 0, 0, 0, 0, 0);
 }
 
 objinst* newChildInstance(tThreadData* td, qlong classId) {

@@ -18,6 +18,9 @@ bool hasMemberRecord(tThreadData* td);
 qshort getParamCount(tThreadData* td);
 // Adds v as the call's result.
 void addResult(tThreadData* td, EXTfldval& v);
+// Adds v as the call's result, handing its storage over (a list result is not
+// copied once more); v is left empty.
+void addResult(tThreadData* td, EXTfldval&& v);
 // Child-instance request: a new host instance of the class, whose
 // construction message the component has served by the time this returns
 // (the call's class id is set for the request and restored at once). Null
@@ -52,6 +55,9 @@ void getEXTFldValFromDouble(EXTfldval& v, double d);
 
 // ---- texts -----------------------------------------------------------------------------
 std::wstring getWStringFromEXTFldVal(const EXTfldval& v);
+// The same text into out, reusing its storage: for callers converting many
+// values in a row.
+void getWStringFromEXTFldVal(const EXTfldval& v, std::wstring& out);
 void getEXTFldValFromWString(EXTfldval& v, std::wstring s);
 // A new array (release with delete[]) of exactly count characters.
 qchar* getQCharFromWString(std::wstring s, qlong& count);

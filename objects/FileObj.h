@@ -70,9 +70,10 @@ public:
 
     // ---- dates ----------------------------------------------------------------------
     // A host date as a serial date of the book, with the kind that shows it.
-    static std::pair<XLDateFormat, double> getDateForEXTFldVal(const EXTfldval& value, BookHandle bookHandle);
+    static std::pair<XLDateFormat, double> getDateForEXTFldVal(const EXTfldval& value,
+                                                               const BookHandle& bookHandle);
     // The value becomes the host date of a serial date of the book.
-    static void getEXTFldValForDate(EXTfldval& value, BookHandle bookHandle, double serial);
+    static void getEXTFldValForDate(EXTfldval& value, const BookHandle& bookHandle, double serial);
 
     // ---- one cell as a host value (1-based row and column) ----------------------------------
     // Dates without a format take one from the book's number-format manager.
@@ -124,4 +125,6 @@ private:
 
     NumFormatMgrHandle numFormatMgr;
     qshort bookType = kBookTypeXls;
+    // Each text cell written passes through here, reusing one buffer.
+    std::wstring cellText;
 };

@@ -4,7 +4,8 @@
 #include "FileObj.h"
 #include "ZuvanTools.h"
 
-std::pair<XLDateFormat, double> NVObjWorkbook::getDateForEXTFldVal(const EXTfldval& value, BookHandle book) {
+std::pair<XLDateFormat, double> NVObjWorkbook::getDateForEXTFldVal(const EXTfldval& value,
+                                                                   const BookHandle& book) {
     const qshort subtype = ZuvanTools::getType(value).second;
     datestamptype date;
     value.getDate(date, subtype);
@@ -32,7 +33,7 @@ std::pair<XLDateFormat, double> NVObjWorkbook::getDateForEXTFldVal(const EXTfldv
     return std::make_pair(kind, serial);
 }
 
-void NVObjWorkbook::getEXTFldValForDate(EXTfldval& value, BookHandle book, double serial) {
+void NVObjWorkbook::getEXTFldValForDate(EXTfldval& value, const BookHandle& book, double serial) {
     datestamptype date;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
     if (book) book->dateUnpack(serial, &year, &month, &day, &hour, &minute, &second, &msec);

@@ -4,6 +4,7 @@
 #include <boost/format.hpp>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileObj.h"
@@ -168,12 +169,12 @@ qlong NVObjWorkbook::methodPopulateFromList(tThreadData* td, qshort paramCount) 
         }
     }
 
+    // The cells are read where the list holds them, never copied: nothing
+    // below can change the list while it is written.
     for (qshort j = 1; j <= cols; ++j) {
-        for (qlong r = 1; r <= rows; ++r) {
-            EXTfldval cell;
-            list.getColVal(r, j, cell);
-            writeValueToSheet(sheet, r + rowOffset, j, cell, columnFormats[j]);
-        }
+        list.forEachInColumn(j, [&](qlong r, const EXTfldval& cell) {
+            if (r <= rows) writeValueToSheet(sheet, r + rowOffset, j, cell, columnFormats[j]);
+        });
     }
     return RESULT_OK;
 }
@@ -253,20 +254,25 @@ qlong NVObjWorkbook::methodExtractList(tThreadData* td, qshort) {
     }
 
     const int dataRows = lr - firstDataRow;
+    std::vector<EXTfldval> cells;  // writable views of the row being filled
     for (int i = 1; i <= dataRows; ++i) {
         const qlong row = result.insertRow(0, nullptr, 0);
         if (row == 0) break;
+        if (!result.getRowValRefs(row, cells, qtrue)) continue;
         const int kitRow = firstDataRow + i - 1;
         for (int k = 1; k <= n; ++k) {
-            if (columnMap[k] <= 0) continue;
-            EXTfldval cell;
-            if (!result.getColValRef(row, columnMap[k], cell, qtrue)) continue;
-            readValueFromSheet(cell, sheet, kitRow + 1, static_cast<qshort>(fc + k));
+            const qlong target = columnMap[k];
+            if (target <= 0 || target > qlong(cells.size())) continue;
+            readValueFromSheet(cells[std::size_t(target - 1)], sheet, kitRow + 1,
+                               static_cast<qshort>(fc + k));
         }
     }
 
+    // The rows move into the result instead of being copied: the value is
+    // their only holder once the list object lets go.
     EXTfldval value;
     value.setList(&result, qtrue);
-    ZuvanTools::addResult(td, value);
+    result = EXTqlist();
+    ZuvanTools::addResult(td, std::move(value));
     return RESULT_OK;
 }

@@ -22,8 +22,8 @@ bool NVObjWorkbook::writeValueToSheet(libxl::ISheetT<wchar_t>* sheet, qlong row,
     const int c = col - 1;
     switch (value.getType()) {
         case fftCharacter:
-            sheet->writeStr(r, c, ZuvanTools::getWStringFromEXTFldVal(value).c_str(), format,
-                            libxl::CELLTYPE_STRING);
+            ZuvanTools::getWStringFromEXTFldVal(value, cellText);
+            sheet->writeStr(r, c, cellText.c_str(), format, libxl::CELLTYPE_STRING);
             break;
         case fftBoolean:
             sheet->writeBool(r, c, ZuvanTools::getBoolFromEXTFldVal(value), format, libxl::ERRORTYPE_NOERROR);

@@ -19,12 +19,17 @@ void setNumber(EXTfldval& value, double d) {
 
 }  // namespace
 
+// The kit takes only number and blank cells for dates, so the type is asked
+// first and the date test spared for every other cell; neither question
+// changes the book's last error, so the answers are those of asking the date
+// test first.
 void readKitCell(EXTfldval& value, const BookHandle& book, libxl::ISheetT<wchar_t>* sheet, int row, int col) {
-    if (sheet->isDate(row, col)) {
+    const libxl::CellType type = sheet->cellType(row, col);
+    if ((type == libxl::CELLTYPE_NUMBER || type == libxl::CELLTYPE_BLANK) && sheet->isDate(row, col)) {
         NVObjWorkbook::getEXTFldValForDate(value, book, sheet->readNum(row, col, nullptr));
         return;
     }
-    switch (sheet->cellType(row, col)) {
+    switch (type) {
         case libxl::CELLTYPE_NUMBER:
             setNumber(value, sheet->readNum(row, col, nullptr));
             break;

@@ -42,6 +42,12 @@ EXTParamInfo* ECOfindParamNum(EXTCompInfo* eci, qlong n);
 // replaces an earlier result). Answers the new record.
 EXTParamInfo* ECOaddParam(EXTCompInfo* eci, EXTfldval* value, qlong id = 0, qlong type = 0, qlong flags = 0,
                           qshort number = 0, qlong flags2 = 0);
+// As above, but the record takes over the value's storage instead of copying
+// it (a value that is only a view of storage held elsewhere is copied). A List
+// or Row whose rows are still shared with a list object is copied too, so the
+// record never shares rows with the component.
+EXTParamInfo* ECOaddParam(EXTCompInfo* eci, EXTfldval&& value, qlong id = 0, qlong type = 0, qlong flags = 0,
+                          qshort number = 0, qlong flags2 = 0);
 void ECOsetParameterChanged(EXTCompInfo* eci, qlong n);
 // The member id of the call (first 32 bits of the first record); 0 without one.
 qlong ECOgetMemberId(EXTCompInfo* eci);

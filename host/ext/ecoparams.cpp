@@ -17,8 +17,10 @@ EXTParamInfo* ECOfindParamNum(EXTCompInfo* eci, qlong n) {
     return nullptr;
 }
 
-EXTParamInfo* ECOaddParam(EXTCompInfo* eci, EXTfldval* value, qlong id, qlong, qlong, qshort number, qlong) {
-    if (!eci) return nullptr;
+namespace {
+
+// The record of parameter number, added at the end of the chain when missing.
+EXTParamInfo* recordFor(EXTCompInfo* eci, qlong id, qshort number) {
     EXTParamInfo* record = ECOfindParamNum(eci, number);
     if (!record) {
         record = new EXTParamInfo;
@@ -28,7 +30,29 @@ EXTParamInfo* ECOaddParam(EXTCompInfo* eci, EXTfldval* value, qlong id, qlong, q
         while (*tail) tail = &(*tail)->mNext;
         *tail = record;
     }
+    return record;
+}
+
+}  // namespace
+
+EXTParamInfo* ECOaddParam(EXTCompInfo* eci, EXTfldval* value, qlong id, qlong, qlong, qshort number, qlong) {
+    if (!eci) return nullptr;
+    EXTParamInfo* record = recordFor(eci, id, number);
     record->mData = value ? *value->getFldVal() : fldvalData();
+    return record;
+}
+
+EXTParamInfo* ECOaddParam(EXTCompInfo* eci, EXTfldval&& value, qlong id, qlong, qlong, qshort number, qlong) {
+    if (!eci) return nullptr;
+    EXTParamInfo* record = recordFor(eci, id, number);
+    fldvalData* data = value.getFldVal();
+    const bool sharedRows = data->list && data->list.use_count() > 1;
+    if (value.isOwner() && !sharedRows) {
+        record->mData = std::move(*data);
+        data->reset();
+    } else {
+        record->mData = *data;
+    }
     return record;
 }
 

@@ -96,13 +96,6 @@ EXTfldval::~EXTfldval() {
     if (mOwns) delete mData;
 }
 
-void EXTfldval::setFldVal(fldvalData* ref) {
-    if (mOwns) delete mData;
-    mData = ref;
-    mOwns = false;
-    mReadOnly = true;
-}
-
 ffttype EXTfldval::getType(qshort* subtype) const {
     if (subtype) *subtype = mData->subtype;
     return mData->type;
@@ -237,6 +230,16 @@ void EXTfldval::setChar(const qchar* text, qlong len) {
     std::u32string copy = text && len > 0 ? std::u32string(text, text + len) : std::u32string();
     mData->reset(fftCharacter);
     mData->text = std::move(copy);
+}
+
+void EXTfldval::setChar(std::u32string&& text) {
+    if (!writable()) return;
+    mData->reset(fftCharacter);
+    mData->text = std::move(text);
+}
+
+const std::u32string* EXTfldval::charText() const {
+    return mData->type == fftCharacter || mData->type == fftConstant ? &mData->text : nullptr;
 }
 
 void EXTfldval::setChar(const strxxx& text, qbool) {

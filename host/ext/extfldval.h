@@ -26,7 +26,13 @@ public:
     ~EXTfldval();
 
     // Becomes a read-only view of ref, releasing an owned value first.
-    void setFldVal(fldvalData* ref);
+    // Inline: list transfer repoints one value at every cell of a list.
+    void setFldVal(fldvalData* ref) {
+        if (mOwns) delete mData;
+        mData = ref;
+        mOwns = false;
+        mReadOnly = true;
+    }
     fldvalData* getFldVal() const { return mData; }
     bool isOwner() const { return mOwns; }
     void setReadOnly(bool readOnly) { mReadOnly = readOnly; }
@@ -66,6 +72,11 @@ public:
     void setChar(const qchar* text, qlong len);
     void setChar(const strxxx& text, qbool unused = qfalse);
     void setChar(const std::u32string& text) { setChar(text.data(), qlong(text.size())); }
+    // Takes the text over without copying it.
+    void setChar(std::u32string&& text);
+    // The text of a Character or Constant value where it is held, without a
+    // copy; null for other types. Valid until the value next changes.
+    const std::u32string* charText() const;
     // A Constant named by the text; its value is the one the host read for
     // that name from the component's constants (0 for a name it does not know).
     void setConstant(const strxxx& name);

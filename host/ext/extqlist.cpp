@@ -4,14 +4,6 @@ EXTqlist::EXTqlist() : mData(std::make_shared<listData>()) {}
 
 EXTqlist::EXTqlist(std::shared_ptr<listData> data) : mData(data ? data : std::make_shared<listData>()) {}
 
-qlong EXTqlist::rowCnt() const {
-    return qlong(mData->rows.size());
-}
-
-qlong EXTqlist::colCnt() const {
-    return qlong(mData->cols.size());
-}
-
 qlong EXTqlist::addCol(ffttype type, qshort subtype, qlong maxLen, const strxxx& name) {
     return addCol(type, subtype, maxLen, std::u32string(name.chars(), name.chars() + name.length()));
 }
@@ -54,8 +46,9 @@ bool EXTqlist::getColType(qlong col, ffttype& type, qshort& subtype, qlong& maxL
 
 qlong EXTqlist::insertRow(qlong rowNum, void*, qlong) {
     if (rowNum < 0 || rowNum > rowCnt() + 1) return 0;
-    std::vector<fldvalData> row(mData->cols.size());
-    for (std::size_t i = 0; i < row.size(); ++i) row[i].reset(mData->cols[i].type, mData->cols[i].subtype);
+    std::vector<fldvalData> row;
+    row.reserve(mData->cols.size());
+    for (const listColumn& c : mData->cols) row.emplace_back(c.type, c.subtype);
     if (rowNum == 0 || rowNum == rowCnt() + 1) {
         mData->rows.push_back(std::move(row));
         return rowCnt();
@@ -68,13 +61,6 @@ void EXTqlist::clear() {
     mData->rows.clear();
     mData->cols.clear();
     mData->currentRow = 0;
-}
-
-fldvalData* EXTqlist::cell(qlong row, qlong col) const {
-    if (row < 1 || row > rowCnt() || col < 1 || col > colCnt()) return nullptr;
-    std::vector<fldvalData>& cells = mData->rows[row - 1];
-    if (qlong(cells.size()) < col) return nullptr;
-    return &cells[col - 1];
 }
 
 bool EXTqlist::getColVal(qlong row, qlong col, EXTfldval& out) const {
@@ -90,6 +76,17 @@ bool EXTqlist::getColValRef(qlong row, qlong col, EXTfldval& out, qbool canWrite
     if (!c) return false;
     out.setFldVal(c);
     out.setReadOnly(canWrite == 0);
+    return true;
+}
+
+bool EXTqlist::getRowValRefs(qlong row, std::vector<EXTfldval>& views, qbool canWrite) {
+    if (row < 1 || row > rowCnt()) return false;
+    std::vector<fldvalData>& cells = mData->rows[std::size_t(row - 1)];
+    if (views.size() != cells.size()) views.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        views[i].setFldVal(&cells[i]);
+        views[i].setReadOnly(canWrite == 0);
+    }
     return true;
 }
 

@@ -25,6 +25,8 @@ struct fldvalData {
     objinst* inst = nullptr;         // Object and Object reference
 
     fldvalData() = default;
+    // An empty value of the given type.
+    fldvalData(ffttype newType, qshort newSubtype) : type(newType), subtype(newSubtype) {}
     fldvalData(const fldvalData& other);
     fldvalData& operator=(const fldvalData& other);
     fldvalData(fldvalData&&) = default;

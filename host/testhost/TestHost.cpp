@@ -224,7 +224,9 @@ CallResult TestHost::send(qlong64 message, qlong classId, objinst* inst, qlong m
         EXTParamInfo* record = new EXTParamInfo;
         record->mParamId = memberId < 0 ? 0 : memberId;
         record->mParamNum = static_cast<qshort>(i + 1);
-        record->mData = params[i].data();
+        // The parameters are this call's own: they move in and out again,
+        // so a long list is never copied.
+        record->mData = std::move(params[i].data());
         *tail = record;
         tail = &record->mNext;
     }
@@ -234,11 +236,11 @@ CallResult TestHost::send(qlong64 message, qlong classId, objinst* inst, qlong m
     out.answer = mImpl->proc(mImpl->window(), message, wParam, lParam, &eci);
     if (EXTParamInfo* result = ECOfindParamNum(&eci, 0)) {
         out.hasResult = true;
-        out.result = Value(result->mData);
+        out.result = Value(std::move(result->mData));
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
         EXTParamInfo* record = ECOfindParamNum(&eci, qlong(i + 1));
-        out.params.push_back(record ? Value(record->mData) : Value());
+        out.params.push_back(record ? Value(std::move(record->mData)) : Value());
         out.changed.push_back(record && record->mChanged);
     }
     return out;

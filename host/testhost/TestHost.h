@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "extcomp.h"
@@ -38,6 +39,7 @@ class Value {
 public:
     Value() = default;
     explicit Value(const fldvalData& data) : mData(data) {}
+    explicit Value(fldvalData&& data) : mData(std::move(data)) {}
 
     static Value empty() { return Value(); }
     static Value text(const std::wstring& s);

@@ -96,8 +96,9 @@ void CellStore::trimFinishedRow(int nextRow) {
     Row* r = rowAt(previous);
     if (!r || r->size == 0) return;
     // The next rows are likely as long: they start at this size and need no
-    // growing or trimming. Capped, so one long row costs little to rows after.
-    newRowCapacity_ = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(r->size, 4, 256));
+    // growing or trimming (a writer going down a column starts them at one
+    // cell). Capped, so one long row costs little to rows after.
+    newRowCapacity_ = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(r->size, 1, 256));
     if (r->trimmed || r->size == r->capacity) return;
     void* smaller = std::realloc(r->cells, r->size * sizeof(Cell));
     if (!smaller) return;
@@ -118,6 +119,7 @@ inline void CellStore::extendUsed(int row, int col) {
 }
 
 Cell& CellStore::put(int row, int col, bool* inserted) {
+    const bool returning = row != lastPutRow_;
     trimFinishedRow(row);
     Row& r = rowFor(row);
     Cell* end = r.cells + r.size;
@@ -126,9 +128,16 @@ Cell& CellStore::put(int row, int col, bool* inserted) {
     if (pos != end && pos->col == col) return *pos;
     std::size_t at = static_cast<std::size_t>(pos - r.cells);
     if (r.size == r.capacity) {
+        // A row the writer came back to is being filled column by column:
+        // it grows by doubling, each copy being dear in that order, and keeps
+        // its slack, which the next columns use up, instead of being trimmed
+        // when the writer moves on.
+        const bool revisited = returning && r.size > 0;
         std::uint32_t grown = r.capacity == 0  ? newRowCapacity_
+                              : revisited      ? std::max(r.capacity * 2u, 4u)
                               : r.capacity < 4 ? 4u
                                                : r.capacity + r.capacity / 2u;
+        if (revisited) r.trimmed = true;
         if (grown > 0xFFFF) grown = 0xFFFF;
         void* bigger = std::realloc(r.cells, grown * sizeof(Cell));
         if (!bigger) throw std::bad_alloc();

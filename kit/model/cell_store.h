@@ -92,7 +92,7 @@ private:
         Cell* cells = nullptr;
         std::uint32_t size = 0;
         std::uint16_t capacity = 0;  // a row holds at most 16,384 cells
-        bool trimmed = false;
+        bool trimmed = false;        // trimmed once, or grown on a return: left alone
     };
     static constexpr int kBlockBits = 8;
     static constexpr int kBlockRows = 1 << kBlockBits;

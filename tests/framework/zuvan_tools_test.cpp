@@ -244,6 +244,27 @@ TEST(TextConversionsTest, TextsOfOtherTypes) {
     EXPECT_EQ(L"-7", getWStringFromEXTFldVal(v));
 }
 
+TEST(TextConversionsTest, ReusedWideBufferHoldsExactlyEachText) {
+    // One buffer through long, shorter, empty and non-text values: nothing of
+    // an earlier text may remain.
+    std::wstring buffer;
+    EXTfldval v;
+    const std::wstring texts[] = {L"a much longer text 😀 than the next", L"short", L""};
+    for (const std::wstring& text : texts) {
+        getEXTFldValFromWString(v, text);
+        getWStringFromEXTFldVal(v, buffer);
+        EXPECT_EQ(text, buffer);
+    }
+    v.setNum(2.5);
+    getWStringFromEXTFldVal(v, buffer);
+    EXPECT_EQ(L"2.5", buffer);
+    v.setConstant(U"kTwo", 4);
+    getWStringFromEXTFldVal(v, buffer);
+    EXPECT_EQ(L"kTwo", buffer);
+    getEXTFldValFromWChar(v, L"x😁y");
+    EXPECT_EQ(U"x😁y", v.textForm());
+}
+
 TEST(TextConversionsTest, FixedStringsNeverCut) {
     str31 error = initStr31("$error");
     EXPECT_EQ(6, error.length());

@@ -74,6 +74,42 @@ bool writeSeed(libxl::Book* book, const std::string& path) {
     return true;
 }
 
+// Reference rewriting: a header (operation, flags, sheet, new name, first line,
+// count; see formula_adjust.cpp) before formulas that name sheets and lines.
+void writeAdjustSeeds(const std::string& dir) {
+    const unsigned char headers[][8] = {
+        {0, 2, 0, 0, 0x80, 4, 0x80, 2},  // two rows inserted before row 5, formula on the sheet
+        {1, 2, 0, 0, 0x80, 0, 0x80, 1},  // first row removed
+        {2, 2, 0, 0, 0x80, 1, 0x80, 3},  // three columns inserted before B
+        {3, 3, 1, 0, 0x80, 2, 0x80, 1},  // column C removed from "My Data", xls
+        {0, 0, 0, 0, 2, 16, 0x80, 1},    // a row inserted near the xlsx edge
+        {0, 3, 0, 0, 2, 12, 0x80, 2},    // rows inserted near the xls edge
+        {2, 2, 0, 0, 2, 9, 2, 0},        // columns near the xlsx edge
+        {4, 0, 0, 1, 0, 0, 0, 0},        // Sheet1 renamed to "New Name"
+        {4, 0, 2, 3, 0, 0, 0, 0},        // O'Neil renamed to B2
+        {5, 0, 1, 0, 0, 0, 0, 0},        // "My Data" deleted
+    };
+    const char* formulas[] = {"SUM(A1:B2)+Sheet1!C3",
+                              "'My Data'!A5:A10*2",
+                              "SUM(Sheet1:'My Data'!A1)",
+                              "A:A+1:1+$B:$C+$3:$4",
+                              "#REF!+Sheet1!#REF!",
+                              "\"A1\"&A1&\"Sheet1!B2\"",
+                              "'O''Neil'!B2+Sheet1!Rate",
+                              "XFD1048576+A65536+IV1",
+                              "SUM(Sheet1!A1048576:A1048576)",
+                              "(A1,Sheet1!B2) A1:B2 B1:C3",
+                              "SUM('My Data'!$C$3:E5)-MAX(sheet1!D:D)"};
+    int i = 0;
+    for (const auto& h : headers) {
+        for (const char* f : formulas) {
+            std::ofstream seed(dir + "/a" + std::to_string(i++));
+            seed.write(reinterpret_cast<const char*>(h), sizeof h);
+            seed << f;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,5 +139,6 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 60; ++k) calls += "ABS(";
     calls += "-1" + std::string(60, ')');
     for (const std::string& f : {chain, calls}) std::ofstream(dir + "/formula/f" + std::to_string(i++)) << f;
+    writeAdjustSeeds(dir + "/adjust");
     return 0;
 }

@@ -11,13 +11,13 @@ cd "$(dirname "$0")/.."
 secs=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(xlsx_load_raw xls_load_raw load_info_raw formula_text formula_tokens)
+[ ${#targets[@]} -eq 0 ] && targets=(xlsx_load_raw xls_load_raw load_info_raw formula_text formula_tokens formula_adjust)
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZXL_FUZZ=ON -DZXL_BENCH=OFF \
   -DZXL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null || exit 1
 cmake --build $build -j"$(nproc)" --target fuzz_make_seeds $(printf 'fuzz_%s ' "${targets[@]}") || exit 1
 corpus=$build/corpus
-mkdir -p $corpus/xlsx $corpus/xls $corpus/formula $corpus/info $corpus/tokens
+mkdir -p $corpus/xlsx $corpus/xls $corpus/formula $corpus/info $corpus/tokens $corpus/adjust
 $build/fuzz/fuzz_make_seeds $corpus
 /usr/bin/python3 fuzz/make_seeds.py $corpus
 for f in $corpus/xlsx/*; do { printf '\001'; cat "$f"; } > $corpus/info/x_$(basename "$f"); done
@@ -38,6 +38,7 @@ corpus_of() {
     load_info_raw) echo $corpus/info ;;
     formula_text) echo $corpus/formula ;;
     formula_tokens) echo $corpus/tokens ;;
+    formula_adjust) echo $corpus/adjust ;;
   esac
 }
 

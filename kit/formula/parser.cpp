@@ -398,6 +398,12 @@ private:
         return p;
     }
 
+    static bool isCell(const std::wstring& word) {
+        RefRange range;
+        size_t end = 0;
+        return scanRange(word, 0, range, end, true) && end == word.size();
+    }
+
     // Sheet prefix ("Sheet1!", "'My Sheet'!", "Sheet1:Sheet3!") at pos_; false when none.
     bool sheetPrefix(std::wstring& first, std::wstring& last, bool& bad) {
         bad = false;
@@ -451,7 +457,9 @@ private:
             pos_ = e + 1;
             return true;
         }
-        if (e < t_.size() && t_[e] == L':') {
+        // "A1:Sheet1!B2" is the range from A1 to Sheet1!B2: a sheet called A1 is
+        // written quoted, so a cell before the ':' starts no 3-D span.
+        if (e < t_.size() && t_[e] == L':' && !isCell(t_.substr(p, e - p))) {
             size_t e2 = sheetRun(e + 1);
             if (e2 > e + 1 && e2 < t_.size() && t_[e2] == L'!') {
                 first = t_.substr(p, e - p);

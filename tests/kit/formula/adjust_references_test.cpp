@@ -137,6 +137,22 @@ TEST(AdjustReferences, OnlyReferencesToTheChangedSheetMove) {
     expectAll(shift, {{L"A1+Other!A1", L"A2+Other!A1"}});
 }
 
+// A cell before "Sheet1!B2" and a ':' is the range's first corner, not the first
+// sheet of a 3-D span called "A1:Sheet1" (a sheet called A1 is written quoted).
+TEST(AdjustReferences, CellBeforeAQualifiedCornerIsARangeNotASheetSpan) {
+    expectAll(rowsShift(true, 0, 1), {
+                                         {L"SUM(A1:Sheet1!B2)", L"SUM(A2:Sheet1!B3)"},
+                                         {L"a1:Sheet1!B2 C3", L"A2:Sheet1!B3 C4"},
+                                         {L"'A1:Sheet1'!B2", L"'A1:Sheet1'!B2"},
+                                         {L"Sheet1:Sheet2!B2", L"Sheet1:Sheet2!B2"},
+                                     });
+    std::wstring out;
+    ASSERT_TRUE(renameSheetReferences(L"SUM(A1:Sheet1!B2)", L"Sheet1", L"New", out));
+    EXPECT_EQ(out, L"SUM(A1:New!B2)");
+    ASSERT_TRUE(dropSheetReferences(L"SUM(A1:Sheet1!B2)", L"Sheet1", out));
+    EXPECT_EQ(out, L"SUM(A1:#REF!)");
+}
+
 TEST(AdjustReferences, TextThatDoesNotParseOrCannotChangeIsLeftAlone) {
     std::wstring out = L"untouched";
     EXPECT_FALSE(adjustReferences(L"SUM(A5", rowsShift(true, 0, 1), L"Sheet1", true, out));

@@ -72,6 +72,7 @@ const RoundTrip kCases[] = {
     {L"'Sheet1:My Sheet'!A1", nullptr},
     {L"'O''Brien'!$B$2", nullptr},
     {L"Sheet3!C:C", nullptr},
+    {L"SUM(A1:Sheet3!B2)", nullptr},  // a range to a qualified corner, no 3-D span
     {L"SUM(A1:B2 B1:C3)", nullptr},
     {L"SUM((A1,B2))", nullptr},
     {L"SUM((A1:B2,C3),D4)", nullptr},

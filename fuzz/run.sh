@@ -20,6 +20,7 @@ corpus=$build/corpus
 mkdir -p $corpus/xlsx $corpus/xls $corpus/formula $corpus/info $corpus/tokens $corpus/adjust
 $build/fuzz/fuzz_make_seeds $corpus
 /usr/bin/python3 fuzz/make_seeds.py $corpus
+/usr/bin/python3 fuzz/make_xlsx_cell_seeds.py $corpus
 for f in $corpus/xlsx/*; do { printf '\001'; cat "$f"; } > $corpus/info/x_$(basename "$f"); done
 for f in $corpus/xls/*; do { printf '\000'; cat "$f"; } > $corpus/info/b_$(basename "$f"); done
 

@@ -57,7 +57,8 @@ public:
                 return false;
             }
             // A part read once per sheet that names it would multiply the work of a small file.
-            if (!sheetParts_.insert(r->target).second) {
+            // Targets differing only in case or percent-encoding name the same entry.
+            if (!sheetParts_.insert(zip_.entryName(r->target)).second) {
                 error = "worksheet part " + r->target + " is named by two sheets";
                 return false;
             }

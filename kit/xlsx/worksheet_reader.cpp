@@ -114,6 +114,7 @@ public:
     WorksheetLinks links;
 
     void startElement(std::string_view name, const char** attrs) override {
+        if (name.empty()) return;  // "x:" has no local name
         switch (name[0]) {
             case 'c':
                 if (name == "c") return startCell(attrs);

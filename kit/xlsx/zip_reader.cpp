@@ -110,6 +110,12 @@ bool ZipReader::has(const std::string& part) const {
     return locate(part) >= 0;
 }
 
+std::string ZipReader::entryName(const std::string& part) const {
+    long long index = locate(part);
+    const char* name = index < 0 ? nullptr : zip_get_name(archive_, static_cast<zip_uint64_t>(index), 0);
+    return name ? std::string(name) : std::string();
+}
+
 ZipReader::Inflow::Inflow(ZipReader& zip, const std::string& part, std::uint64_t maxBytes)
     : zip_(zip), part_(part), maxBytes_(maxBytes) {
     if (maxBytes_ == 0 || maxBytes_ > zip_.limits_.maxPartBytes) maxBytes_ = zip_.limits_.maxPartBytes;

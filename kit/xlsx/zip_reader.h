@@ -35,6 +35,9 @@ public:
     // The data must outlive the reader.
     bool open(const unsigned char* data, std::size_t size, std::string& error, ZipLimits limits = {});
     bool has(const std::string& part) const;
+    // The archive's own name of the entry a part name finds (names match
+    // without regard to case or percent-encoding); empty when there is none.
+    std::string entryName(const std::string& part) const;
     // Sink gets the inflated bytes in chunks; it answers false to stop (its own error set).
     using Sink = std::function<bool(const char* data, std::size_t size)>;
     bool stream(const std::string& part, const Sink& sink, std::string& error, std::uint64_t maxBytes = 0);

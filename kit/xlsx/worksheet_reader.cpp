@@ -72,6 +72,36 @@ bool parsePlainDecimal(const char* p, const char* end, double& out) {
     return true;
 }
 
+// For a number from_chars found out of range: whether it is too small rather than
+// too large, from the place of its first significant digit and its exponent.
+bool belowSmallestDouble(const char* p, const char* end) {
+    constexpr long long kCap = 1000000;  // far beyond any double's range either way
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    long long integerDigits = 0, leadingFractionZeros = 0;
+    bool significant = false, afterPoint = false;
+    for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+        } else if (significant || *p != '0') {
+            significant = true;
+            if (!afterPoint && integerDigits < kCap) ++integerDigits;
+        } else if (afterPoint && leadingFractionZeros < kCap) {
+            ++leadingFractionZeros;
+        }
+    }
+    // The value lies in [10^(place - 1), 10^place) before the exponent.
+    long long place = integerDigits > 0 ? integerDigits : -leadingFractionZeros;
+    long long exponent = 0;
+    bool negative = false;
+    if (p < end) {
+        ++p;
+        if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+        for (; p < end && *p >= '0' && *p <= '9'; ++p)
+            if (exponent < kCap) exponent = exponent * 10 + (*p - '0');
+    }
+    return place + (negative ? -exponent : exponent) < 0;
+}
+
 bool parseDouble(std::string_view text, double& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -80,6 +110,10 @@ bool parseDouble(std::string_view text, double& out) {
     if (begin < end && *begin == '+') ++begin;
     if (parsePlainDecimal(begin, end, out)) return true;
     auto res = std::from_chars(begin, end, out);
+    if (res.ec == std::errc::result_out_of_range && res.ptr == end && belowSmallestDouble(begin, end)) {
+        out = begin < end && *begin == '-' ? -0.0 : 0.0;  // as other readers round it
+        return true;
+    }
     return res.ec == std::errc() && res.ptr == end && std::isfinite(out);
 }
 
@@ -358,7 +392,7 @@ private:
         if (!rowWanted(row_) || !in_.cells) return;
         libxl::Format* format = formatAt(style_);
         if (!formula.empty() && writeFormulaCell(formula, value, format)) return;
-        if (!hasValue_) {
+        if (!hasValue_ || emptyValue(value)) {
             if (format) sheet_.writeBlank(row_, col_, format);  // a cell without s and value is no cell
             return;
         }
@@ -394,6 +428,13 @@ private:
                 return sheet_.writeFormulaStr(row_, col_, formula.c_str(), text.c_str(), format);
             }
         }
+    }
+
+    // Some writers put an empty <v/> in cells without a value; other readers take
+    // it as no value. Text types keep it: it is the empty text.
+    bool emptyValue(std::string_view value) const {
+        if (type_ == ValueType::FormulaString || type_ == ValueType::Inline) return false;
+        return value.find_first_not_of(' ') == std::string_view::npos;
     }
 
     static std::wstring cellText(std::string_view value) {

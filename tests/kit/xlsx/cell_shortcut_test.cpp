@@ -266,7 +266,7 @@ TEST(CellShortcut, BadCellsFailAlikeEitherWay) {
         {"<c r=\"A1\" t=\"s\"><v>2</v></c>", "shared string index out of range"},
         {"<c r=\"A1\" t=\"s\"><v>-1</v></c>", "shared string index out of range"},
         {"<c r=\"A1\"><v>abc</v></c>", "malformed number"},
-        {"<c r=\"A1\"><v></v></c>", "malformed number"},
+        {"<c r=\"A1\"><v>1e</v></c>", "malformed number"},
         {"<c r=\"A1\"><v>1e999</v></c>", "malformed number"},
         {"<c r=\"A1\" t=\"d\"><v>yesterday</v></c>", "malformed ISO date"},
     };

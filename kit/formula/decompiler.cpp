@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <utility>
 
 #include "byte_io.h"
 #include "cell_reference.h"
@@ -39,6 +40,17 @@ enum Prec : int {
 struct Operand {
     std::wstring text;
     int prec = kAtom;
+    // Stands where the parser takes a reference (beside ':' and ' ').
+    bool reference = false;
+    // An omitted argument: meaningful only as a function argument.
+    bool missing = false;
+    // A PtgNameX: text can write it only as the name of an add-in function call.
+    bool externalName = false;
+    // A cell reference (corner, after its sheet prefix) or a multi-cell one.
+    bool cell = false;
+    bool area = false;
+    CellPos corner;
+    std::wstring prefix;
 };
 
 // Shortest text that reads back as the same double, as Excel writes it: plain
@@ -107,6 +119,8 @@ public:
                                    : "formula leaves " + std::to_string(stack_.size()) + " values");
         }
         const Operand& top = stack_.back();
+        if (top.missing) return fail(error, "formula is only an omitted argument");
+        if (top.externalName) return fail(error, "formula is only an external name");
         text = top.prec == kUnion && kind_ != Kind::Name ? L"(" + top.text + L")" : top.text;
         error.clear();
         return true;
@@ -131,20 +145,36 @@ private:
 
     std::string truncated(size_t at) { return "token at offset " + std::to_string(at) + " is truncated"; }
 
-    void push(std::wstring text, int prec = kAtom) {
+    void push(std::wstring text, int prec = kAtom, bool reference = false) {
         textSize_ += text.size();
-        stack_.push_back({std::move(text), prec});
+        Operand o;
+        o.text = std::move(text);
+        o.prec = prec;
+        o.reference = reference;
+        stack_.push_back(std::move(o));
     }
 
+    void pushReference(std::wstring text, int prec = kAtom) { push(std::move(text), prec, true); }
+
+    // An operand of an operator: an omitted argument has no text to stand there.
     bool pop(Operand& o) {
         if (stack_.empty()) return false;
         o = std::move(stack_.back());
         stack_.pop_back();
+        if (o.missing) return bad("omitted argument used as an operand");
+        if (o.externalName) return bad("external name used as a value");
         return true;
     }
 
+    // A union inside anything but another union needs its parentheses, or its
+    // comma would read as an argument separator.
     static std::wstring wrap(const Operand& o, int minPrec) {
-        return o.prec < minPrec ? L"(" + o.text + L")" : o.text;
+        return o.prec < minPrec || (o.prec == kUnion && minPrec != kUnion) ? L"(" + o.text + L")" : o.text;
+    }
+
+    // Beside ':' and ' ' the parser takes references only; anything else goes in parentheses.
+    static std::wstring wrapReference(const Operand& o, int minPrec) {
+        return o.reference ? wrap(o, minPrec) : L"(" + o.text + L")";
     }
 
     bool token(unsigned id, size_t at) {
@@ -165,11 +195,12 @@ private:
             case ptg::Paren: {
                 Operand o;
                 if (!pop(o)) return underflow(at);
-                push(L"(" + o.text + L")");
+                pushReference(L"(" + o.text + L")");
                 return true;
             }
             case ptg::MissArg:
                 push(L"");
+                stack_.back().missing = true;
                 return true;
             case ptg::Str: {
                 std::wstring s;
@@ -185,7 +216,7 @@ private:
                 if (!in_.u8(code)) return bad(truncated(at));
                 const wchar_t* e = errorText(static_cast<int>(code));
                 if (!e) return bad("unknown error code " + hex(code) + " at offset " + std::to_string(at));
-                push(e);
+                push(e, kAtom, static_cast<int>(code) == kRefErrorCode);
                 return true;
             }
             case ptg::Bool: {
@@ -227,7 +258,24 @@ private:
                                      kConcat,     kComparison, kComparison,     kComparison,     kComparison,
                                      kComparison, kComparison, kIntersection,   kUnion,          kRange};
         int p = kPrecs[id - ptg::Add];
-        push(wrap(a, p) + kOps[id - ptg::Add] + wrap(b, p + 1), p);
+        if (id == ptg::Range && a.cell && b.cell && b.prefix.empty()) {
+            // "B2:A1" reads back as one area, which the compiler stores as A1:B2.
+            RefRange r{RefRange::Shape::Area, a.corner, b.corner};
+            asCompiled(r);
+            pushReference(a.prefix + rangeText(r));
+            stack_.back().area = true;
+            return true;
+        }
+        if (id == ptg::Range && b.area) {
+            // After ':' the parser reads one cell: "A1:(B2:C3)" keeps the area whole.
+            pushReference(wrapReference(a, p) + L":(" + b.text + L")", p);
+            return true;
+        }
+        if (id == ptg::Range || id == ptg::Isect) {
+            pushReference(wrapReference(a, p) + kOps[id - ptg::Add] + wrapReference(b, p + 1), p);
+            return true;
+        }
+        push(wrap(a, p) + kOps[id - ptg::Add] + wrap(b, p + 1), p, id == ptg::Union);
         return true;
     }
 
@@ -269,7 +317,7 @@ private:
         if (flags & ptg::AttrSum) {
             Operand o;
             if (!pop(o)) return underflow(at);
-            push(L"SUM(" + o.text + L")");
+            pushReference(L"SUM(" + argList({o}, 0) + L")");
         }
         return true;  // if, skip, space, volatile: no effect on the text
     }
@@ -301,7 +349,7 @@ private:
                 std::wstring name =
                     index > 0 && index <= 0x7FFFFFFF ? ctx_.nameText(static_cast<int>(index)) : L"";
                 if (name.empty()) return bad("unknown name index " + std::to_string(index));
-                push(name);
+                pushReference(name);
                 return true;
             }
             case ptg::NameX: {
@@ -313,7 +361,8 @@ private:
                                         : L"";
                 if (name.empty()) return bad("unknown external name " + std::to_string(index));
                 if (name.size() > 6 && name.compare(0, 6, L"_xlfn.") == 0) name.erase(0, 6);
-                push(name);
+                pushReference(name);
+                stack_.back().externalName = true;
                 return true;
             }
             case ptg::Ref:
@@ -337,12 +386,7 @@ private:
                 RefRange r;
                 bool rel = base == ptg::AreaN;
                 if (!cell(r1, c1, rel, r.first) || !cell(r2, c2, rel, r.last)) return bad(badCell(at));
-                r.shape = RefRange::Shape::Area;
-                if (r.first.row == 0 && r.last.row == kMaxRowsBiff8 - 1 && !rel) {
-                    r.shape = RefRange::Shape::Columns;
-                } else if (r.first.col == 0 && r.last.col == kMaxColsBiff8 - 1 && !rel) {
-                    r.shape = RefRange::Shape::Rows;
-                }
+                asCompiled(r);
                 return pushRange(r, base == ptg::Area3d, ixti, at);
             }
             case ptg::RefErr:
@@ -360,11 +404,11 @@ private:
                     std::wstring prefix;
                     if (!sheets(ixti, prefix, at)) return false;
                     if (!in_.skip(n)) return bad(truncated(at));
-                    push(prefix + L"#REF!");
+                    pushReference(prefix + L"#REF!");
                     return true;
                 }
                 if (!in_.skip(n)) return bad(truncated(at));
-                push(L"#REF!");
+                pushReference(L"#REF!");
                 return true;
             }
             case ptg::MemArea: {
@@ -425,6 +469,7 @@ private:
             prefix.clear();  // the sheet was deleted: the reference reads #REF!
             return true;
         }
+        if (first > last) std::swap(first, last);  // a span reads first sheet first, as compiled
         std::wstring a = ctx_.sheetName(first);
         std::wstring b = last != first ? ctx_.sheetName(last) : L"";
         if (a.empty() || (last != first && b.empty()))
@@ -434,16 +479,36 @@ private:
         return true;
     }
 
+    // An area as the compiler stores it: top left corner first, and whole
+    // columns or rows, however reached, as such ("A:A" compiles to that area).
+    static void asCompiled(RefRange& r) {
+        r.shape = RefRange::Shape::Area;
+        if (r.first.row > r.last.row)
+            std::swap(r.first.row, r.last.row), std::swap(r.first.rowRelative, r.last.rowRelative);
+        if (r.first.col > r.last.col)
+            std::swap(r.first.col, r.last.col), std::swap(r.first.colRelative, r.last.colRelative);
+        if (r.first.row == 0 && r.last.row == kMaxRowsBiff8 - 1) {
+            r.shape = RefRange::Shape::Columns;
+        } else if (r.first.col == 0 && r.last.col == kMaxColsBiff8 - 1) {
+            r.shape = RefRange::Shape::Rows;
+        }
+    }
+
     bool pushRange(const RefRange& r, bool threeD, unsigned ixti, size_t at) {
         std::wstring prefix;
         if (threeD) {
             if (!sheets(ixti, prefix, at)) return false;
             if (prefix.empty()) {
-                push(L"#REF!");
+                pushReference(L"#REF!");
                 return true;
             }
         }
-        push(prefix + rangeText(r));
+        pushReference(prefix + rangeText(r));
+        Operand& o = stack_.back();
+        o.cell = r.shape == RefRange::Shape::Cell;
+        o.area = !o.cell;
+        o.corner = r.first;
+        o.prefix = std::move(prefix);
         return true;
     }
 
@@ -464,18 +529,40 @@ private:
         return s;
     }
 
-    bool callBuiltin(const FunctionInfo& f, unsigned argc, size_t at) {
-        std::vector<Operand> args;
-        if (!popArgs(argc, args, at)) return false;
-        push(widen(f.name) + L"(" + argList(args, 0) + L")");
+    // Arguments the call's text can carry: as many as the function takes, an
+    // omitted one not alone ("F()" reads back as no argument), no bare add-in name.
+    bool checkArgs(const FunctionInfo& f, const std::vector<Operand>& args, size_t from, size_t at) {
+        size_t argc = args.size() - from;
+        std::string where = " at offset " + std::to_string(at);
+        // A count the table does not allow stays as written: the text still shows
+        // the formula, and another reader may know the function better.
+        if (argc == 1 && args[from].missing && f.minArgs > 0)
+            return bad(std::string(f.name) + " called with only an omitted argument" + where);
+        for (size_t i = from; i < args.size(); ++i) {
+            if (args[i].externalName) return bad("external name used as a value" + where);
+        }
         return true;
     }
 
+    bool callBuiltin(const FunctionInfo& f, unsigned argc, size_t at) {
+        std::vector<Operand> args;
+        if (!popArgs(argc, args, at) || !checkArgs(f, args, 0, at)) return false;
+        pushReference(widen(f.name) + L"(" + argList(args, 0) + L")");
+        return true;
+    }
+
+    // The text names the function; one the compiler does not know would not compile.
     bool callExternal(unsigned argc, size_t at) {
         std::vector<Operand> args;
         if (argc == 0) return bad("external call without a name at offset " + std::to_string(at));
         if (!popArgs(argc, args, at)) return false;
-        push(args[0].text + L"(" + argList(args, 1) + L")");
+        if (!args[0].externalName)
+            return bad("external call without a function name at offset " + std::to_string(at));
+        // An add-in function the kit does not know (an XLL's own) keeps its text.
+        static const FunctionInfo unknown{};
+        const FunctionInfo* f = findFunction(args[0].text);
+        if (!checkArgs(f ? *f : unknown, args, 1, at)) return false;
+        pushReference(args[0].text + L"(" + argList(args, 1) + L")");
         return true;
     }
 
@@ -494,8 +581,8 @@ private:
             if (!extra_.u8(type)) return bad(truncatedExtra);
             switch (type) {
                 case 0x00:
-                    if (!extra_.skip(8)) return bad(truncatedExtra);
-                    break;
+                    // Text has no way to write an empty item.
+                    return bad("empty item in array constant");
                 case 0x01: {
                     double d = 0;
                     if (!extra_.f64(d)) return bad(truncatedExtra);
@@ -507,6 +594,7 @@ private:
                     unsigned cch = 0;
                     std::wstring str;
                     if (!extra_.u16(cch) || !chars(extra_, cch, str)) return bad(truncatedExtra);
+                    if (cch > 255) return bad("string in array constant longer than 255 characters");
                     s += quoted(str);
                     break;
                 }

@@ -83,7 +83,8 @@ TEST(FormulaDecompile, SharedFormulaReferencesAreRelativeToTheCell) {
     EXPECT_EQ(render(rgce, {}, 0, 255).text, L"A65536");  // wraps as Excel does
     // PtgAreaN with an absolute first row and a relative last column offset -1.
     Bytes area = {0x2D, 0, 0, 2, 0, 0x00, 0x40, 0xFF, 0xC0};
-    EXPECT_EQ(render(area, {}, 4, 3).text, L"D$1:C7");
+    // Its corners come out swapped (D then C) and read as the compiler stores them.
+    EXPECT_EQ(render(area, {}, 4, 3).text, L"C$1:D7");
     // Absolute parts of RefN are plain addresses.
     EXPECT_EQ(render({0x4C, 5, 0, 7, 0x00}, {}, 100, 100).text, L"$H$6");
 }

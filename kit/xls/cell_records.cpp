@@ -7,6 +7,7 @@
 
 #include "formula/formula.h"
 #include "model/cell_writes.h"
+#include "model/own_sheet.h"
 #include "record_ids.h"
 #include "rk_number.h"
 
@@ -18,8 +19,7 @@ constexpr uint16_t kAlwaysCalc = 0x0001;
 }  // namespace
 
 CellReader::CellReader(ReadState& s, libxl::Sheet* sheet, int /*sheetIndex*/) : s_(s), sheet_(sheet) {
-    auto* impl = dynamic_cast<model::SheetImpl*>(sheet);
-    if (impl && impl->alive() && impl->book() == dynamic_cast<model::BookImpl*>(&s.book)) model_ = impl;
+    model_ = model::ownSheet(sheet, s.book);
 }
 
 void CellReader::putShared(int row, int col, uint32_t isst, libxl::Format* f) {

@@ -10,6 +10,7 @@
 #include "cell_records.h"
 #include "formula/formula.h"
 #include "model/book_impl.h"
+#include "model/own_sheet.h"
 #include "model/row_cursor.h"
 #include "model/sheet_impl.h"
 #include "record_buffer.h"
@@ -52,10 +53,9 @@ struct ModelSheet {
 };
 
 std::optional<ModelSheet> modelSheetOf(WriteState& s, libxl::Sheet* sheet) {
-    const auto* impl = dynamic_cast<const model::SheetImpl*>(sheet);
-    const auto* book = dynamic_cast<const model::BookImpl*>(&s.book);
-    if (!impl || !book || impl->book() != book || !impl->alive()) return std::nullopt;
-    return ModelSheet{*impl, *book};
+    const model::SheetImpl* impl = model::ownSheet(sheet, s.book);
+    if (!impl) return std::nullopt;
+    return ModelSheet{*impl, *impl->book()};
 }
 
 class SheetCellWriter {

@@ -7,6 +7,7 @@
 
 #include "cell_ref.h"
 #include "model/book_impl.h"
+#include "model/own_sheet.h"
 #include "model/row_cursor.h"
 #include "model/sheet_impl.h"
 #include "style_names.h"
@@ -283,10 +284,8 @@ void writeRows(XmlWriter& w, SheetWriteContext& ctx, Cells& cells) {
 }  // namespace
 
 void writeSheetData(XmlWriter& w, SheetWriteContext& ctx) {
-    const auto* sheet = dynamic_cast<const model::SheetImpl*>(&ctx.sheet);
-    const auto* book = dynamic_cast<const model::BookImpl*>(&ctx.book);
-    if (sheet && book && sheet->book() == book && sheet->alive()) {
-        ModelCells cells(ctx, *sheet, *book);
+    if (const model::SheetImpl* sheet = model::ownSheet(&ctx.sheet, ctx.book)) {
+        ModelCells cells(ctx, *sheet, *sheet->book());
         writeRows(w, ctx, cells);
     } else {
         InterfaceCells cells(ctx);

@@ -333,6 +333,13 @@ void SheetCellWriter::emitCells(int row) {
     if (n == 0) return;
     // Room for the whole row at once: the cells, and formulas with their bytes.
     uint8_t* p = cells_.room(n * kMaxCellBytes + formulaBuf_.size());
+    // A single cell's record opens with its row, column and XF.
+    auto openCell = [&](uint16_t id, size_t length, const CellItem& cell) {
+        p = cells_.open(p, id, length);
+        p = B::put16(p, unsigned(row));
+        p = B::put16(p, cell.col);
+        p = B::put16(p, cell.xf);
+    };
     for (size_t i = 0; i < n;) {
         const CellItem& c = items_[i];
         size_t j = i + 1;
@@ -343,10 +350,7 @@ void SheetCellWriter::emitCells(int row) {
         switch (c.kind) {
             case CellItem::Rk:
                 if (run == 1) {
-                    p = cells_.open(p, kRk, 10);
-                    p = B::put16(p, unsigned(row));
-                    p = B::put16(p, c.col);
-                    p = B::put16(p, c.xf);
+                    openCell(kRk, 10, c);
                     p = B::put32(p, c.u);
                 } else {
                     p = cells_.open(p, kMulRk, 6 + 6 * run);
@@ -362,10 +366,7 @@ void SheetCellWriter::emitCells(int row) {
                 break;
             case CellItem::Blank:
                 if (run == 1) {
-                    p = cells_.open(p, kBlank, 6);
-                    p = B::put16(p, unsigned(row));
-                    p = B::put16(p, c.col);
-                    p = B::put16(p, c.xf);
+                    openCell(kBlank, 6, c);
                 } else {
                     p = cells_.open(p, kMulBlank, 6 + 2 * run);
                     p = B::put16(p, unsigned(row));
@@ -376,27 +377,18 @@ void SheetCellWriter::emitCells(int row) {
                 cells_.close(p);
                 break;
             case CellItem::Number:
-                p = cells_.open(p, kNumber, 14);
-                p = B::put16(p, unsigned(row));
-                p = B::put16(p, c.col);
-                p = B::put16(p, c.xf);
+                openCell(kNumber, 14, c);
                 p = B::putDouble(p, c.num);
                 cells_.close(p);
                 break;
             case CellItem::Sst:
-                p = cells_.open(p, kLabelSst, 10);
-                p = B::put16(p, unsigned(row));
-                p = B::put16(p, c.col);
-                p = B::put16(p, c.xf);
+                openCell(kLabelSst, 10, c);
                 p = B::put32(p, c.u);
                 cells_.close(p);
                 break;
             case CellItem::Bool:
             case CellItem::Error:
-                p = cells_.open(p, kBoolErr, 8);
-                p = B::put16(p, unsigned(row));
-                p = B::put16(p, c.col);
-                p = B::put16(p, c.xf);
+                openCell(kBoolErr, 8, c);
                 p = B::put8(p, c.u);
                 p = B::put8(p, c.kind == CellItem::Error ? 1 : 0);
                 cells_.close(p);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every package the build, the tests and the demo need (Debian).
+# Installs every package the build, the tests, the demo and the benchmarks'
+# readers need (Debian). Pillow (python3-pil): openpyxl drops pictures without it.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -10,5 +11,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libboost-dev libgtest-dev libgmock-dev libbenchmark-dev \
   libzip-dev zipcmp zipmerge ziptool libgsf-1-dev libexpat1-dev \
   zlib1g-dev libdeflate-dev \
-  python3 python3-openpyxl python3-xlrd python3-xlwt \
+  python3 python3-openpyxl python3-pil python3-xlrd python3-xlwt \
+  libspreadsheet-parseexcel-perl \
   libreoffice-calc-nogui >/dev/null

@@ -1,5 +1,5 @@
 // The independent readers that check the files the kit writes (openpyxl,
-// xlrd, xlwt, LibreOffice), and what a test does when one is missing: outside
+// xlrd, xlwt, LibreOffice, Spreadsheet::ParseExcel), and what a test does when one is missing: outside
 // CI it skips with the package to install; under CI (CI set in the
 // environment) it fails, so a machine set up without a reader cannot pass
 // unnoticed.
@@ -17,6 +17,7 @@ enum class Reader {
     Xlrd,              // python3-xlrd
     Xlwt,              // python3-xlwt (writes files the kit must read)
     LibreOffice,       // soffice from libreoffice-calc-nogui
+    ParseExcel,        // perl's Spreadsheet::ParseExcel (libspreadsheet-parseexcel-perl)
 };
 
 // Empty when the reader is there; otherwise what is missing and the Debian

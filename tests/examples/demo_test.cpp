@@ -17,6 +17,7 @@
 #include "GradientPng.h"
 #include "SalesData.h"
 #include "libxl.h"
+#include "support/independent_readers.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, DemoKitTest, ::testing::Values("xlsx", "xl
 // -------------------------------------------------------------------------------
 
 TEST_F(DemoTest, OpenpyxlReadsTheXlsxReport) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::OpenpyxlPictures);
     ASSERT_EQ(sRun.exitCode, 0) << sRun.output;
     std::map<std::string, std::string> x = dumpOf("dump_demo_xlsx.py", file("xlsx"));
     EXPECT_EQ(x["sheets"], "Sales,Summary");
@@ -272,6 +274,7 @@ TEST_F(DemoTest, OpenpyxlReadsTheXlsxReport) {
 }
 
 TEST_F(DemoTest, XlrdReadsTheXlsReport) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     ASSERT_EQ(sRun.exitCode, 0) << sRun.output;
     std::map<std::string, std::string> x = dumpOf("dump_demo_xls.py", file("xls"));
     EXPECT_EQ(x["sheets"], "Sales,Summary");

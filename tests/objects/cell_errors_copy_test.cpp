@@ -1,5 +1,6 @@
 // Error cells of a file another program wrote, and copies of cells.
 #include "cell_fixture.h"
+#include "support/independent_readers.h"
 
 namespace sheettest {
 namespace {
@@ -16,6 +17,7 @@ print('written')
 )";
 
 TEST_F(SheetTest, ErrorCellsReadTheirErrorTypeAndAnEmptyValue) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
     const std::string path = tempFile("errors.xlsx");
     ASSERT_NE(runPython(kWriteErrors, path).find("written"), std::string::npos);
     host.call(book, "$initialize", {Value::integer(kXlsx)});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "format_fixture.h"
+#include "support/independent_readers.h"
 
 namespace formattest {
 namespace {
@@ -129,6 +130,7 @@ protected:
 };
 
 TEST_P(FormatRoundTrip, EveryAttributeComesBack) {
+    ZXL_REQUIRE_READER(xlsx() ? zxl_test::Reader::Openpyxl : zxl_test::Reader::Xlrd);
     const Instance book = newWorkbook();
     const Instance format = host.instanceOf(host.call(book, "$addFormat"));
     const Instance font = host.instanceOf(host.call(book, "$addFont"));
@@ -189,6 +191,7 @@ wb.save(sys.argv[1])
 )";
 
 TEST(FormatForeignColours, ColoursTheGroupDoesNotMapReadAsEmpty) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlwt);
     TestHost host(ZXL_BUNDLE_PATH);
     const std::string path = ::testing::TempDir() + "format_foreign_colours.xls";
     ASSERT_EQ(runPython(kForeignColours, path), 0);

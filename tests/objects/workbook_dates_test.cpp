@@ -1,6 +1,7 @@
 // Dates written without a format take the built-in number format of their
 // kind (14 date, 18 time, 19 time with seconds, 22 date and time), checked
 // in the saved file by independent readers.
+#include "support/independent_readers.h"
 #include "workbook_fixture.h"
 
 namespace wbtest {
@@ -27,6 +28,7 @@ class WorkbookDateFiles : public WorkbookTest, public ::testing::WithParamInterf
 
 TEST_P(WorkbookDateFiles, EachKindCarriesItsBuiltInFormat) {
     const DateFileCase& c = GetParam();
+    ZXL_REQUIRE_READER(c.bookType == kXlsx ? zxl_test::Reader::Openpyxl : zxl_test::Reader::Xlrd);
     Instance wb = workbook(c.bookType);
     const Value list = Value::list({{L"date", fftDate, dpDate},
                                     {L"stamp", fftDate, dpDateTime},

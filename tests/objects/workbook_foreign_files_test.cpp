@@ -1,5 +1,6 @@
 // Files written by other programs (xlwt, openpyxl): their sheet list through
 // $getTOC, and their first sheet through $load and $extractList.
+#include "support/independent_readers.h"
 #include "workbook_fixture.h"
 
 namespace wbtest {
@@ -40,6 +41,7 @@ protected:
 };
 
 TEST_P(WorkbookForeignFiles, TocListsTheirSheets) {
+    ZXL_REQUIRE_READER(GetParam().bookType == kXls ? zxl_test::Reader::Xlwt : zxl_test::Reader::Openpyxl);
     const std::string path = written();
     Instance wb = workbook(GetParam().bookType);
     const Value toc = host.call(wb, "$getTOC", {Value::text(wide(path))});
@@ -51,6 +53,7 @@ TEST_P(WorkbookForeignFiles, TocListsTheirSheets) {
 }
 
 TEST_P(WorkbookForeignFiles, FirstSheetComesBackAsAList) {
+    ZXL_REQUIRE_READER(GetParam().bookType == kXls ? zxl_test::Reader::Xlwt : zxl_test::Reader::Openpyxl);
     const std::string path = written();
     Instance wb = workbook(GetParam().bookType);
     ASSERT_TRUE(host.call(wb, "$load", {Value::text(wide(path))}).asBool())

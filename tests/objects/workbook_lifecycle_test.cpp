@@ -1,5 +1,6 @@
 // The workbook's book: creation, $initialize, load and save by path and as
 // an image, copy, and the dispatcher's own failures.
+#include "support/independent_readers.h"
 #include "workbook_fixture.h"
 
 namespace wbtest {
@@ -232,6 +233,7 @@ class WorkbookRoundTrip : public WorkbookTest, public ::testing::WithParamInterf
 
 TEST_P(WorkbookRoundTrip, SavedFileLoadsWithTheSameSheetsAndValues) {
     const FormatCase& c = GetParam();
+    ZXL_REQUIRE_READER(c.bookType == kXlsx ? zxl_test::Reader::Openpyxl : zxl_test::Reader::Xlrd);
     Instance wb = workbook(c.bookType);
     fillWorkbook(host, wb);
     const std::string path = tempFile(c.file);

@@ -5,6 +5,7 @@
 
 #include "cell_fixture.h"
 #include "libxl.h"
+#include "support/independent_readers.h"
 
 namespace sheettest {
 namespace {
@@ -246,6 +247,7 @@ print('outline', ws.rowinfo_map[12].outline_level, ws.colinfo_map[5].outline_lev
 };
 
 TEST_P(RoundTripTest, EverySettingSurvivesSaveAndLoad) {
+    ZXL_REQUIRE_READER(xlsx() ? zxl_test::Reader::OpenpyxlPictures : zxl_test::Reader::Xlrd);
     build();
     const std::string path = tempFile(xlsx() ? "roundtrip.xlsx" : "roundtrip.xls");
     if (!save(path)) GTEST_SKIP() << "no codec for this format yet";

@@ -50,9 +50,10 @@ std::string missingReader(Reader reader) {
         case Reader::Xlwt:
             return needPython("xlwt", "xlwt", "python3-xlwt");
         case Reader::ParseExcel:
-        if (std::system("perl -MSpreadsheet::ParseExcel -e 1 >/dev/null 2>&1") == 0) return "";
-        return "Spreadsheet::ParseExcel is missing: install the Debian package libspreadsheet-parseexcel-perl";
-    case Reader::LibreOffice:
+            if (std::system("perl -MSpreadsheet::ParseExcel -e 1 >/dev/null 2>&1") == 0) return "";
+            return "Spreadsheet::ParseExcel is missing: install the Debian package "
+                   "libspreadsheet-parseexcel-perl";
+        case Reader::LibreOffice:
             if (access(sofficePath(), X_OK) == 0) return "";
             return std::string(
                        "LibreOffice is missing: install the Debian package libreoffice-calc-nogui (no ") +

@@ -12,6 +12,7 @@
 
 #include "fake_book.h"
 #include "kit/formula/function_table.h"
+#include "support/independent_readers.h"
 
 namespace kit::formula {
 namespace {
@@ -86,6 +87,7 @@ std::vector<std::string> renderWithXlrd(const std::vector<std::wstring>& texts) 
 }
 
 TEST(FormulaXlrd, IndependentReaderAgrees) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     std::vector<std::wstring> texts;
     for (const Case& c : kCases) texts.push_back(c.text);
     std::vector<std::string> lines = renderWithXlrd(texts);
@@ -96,6 +98,7 @@ TEST(FormulaXlrd, IndependentReaderAgrees) {
 // Ids and argument counts of the whole built-in table against xlrd's own table:
 // a wrong id renders another name, a wrong fixed count unbalances xlrd's stack.
 TEST(FormulaXlrd, AgreesOnEveryBuiltInFunction) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     size_t count = 0;
     const FunctionInfo* table = functionTable(&count);
     std::vector<std::wstring> texts;

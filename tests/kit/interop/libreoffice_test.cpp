@@ -11,10 +11,11 @@
 #include <string>
 
 #include "libxl.h"
+#include "support/independent_readers.h"
 
 namespace {
 
-const char* kSoffice = "/usr/bin/soffice";
+const char* kSoffice = zxl_test::sofficePath();
 
 struct BookRelease {
     void operator()(libxl::Book* b) const {
@@ -70,7 +71,7 @@ void fill(libxl::Book& book) {
 class LibreOfficeReads : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LibreOfficeReads, DisplayedValuesAndRecalculatedFormulas) {
-    if (access(kSoffice, X_OK) != 0) GTEST_SKIP() << "LibreOffice is not installed";
+    ZXL_REQUIRE_READER(zxl_test::Reader::LibreOffice);
     bool xlsx = GetParam();
     BookPtr book(xlsx ? xlCreateXMLBookW() : xlCreateBookW());
     ASSERT_NE(book, nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "book_fixture.h"
+#include "support/independent_readers.h"
 
 using namespace kit_model_test;
 
@@ -134,6 +135,7 @@ TEST_P(FormulaFollow, SavedBookHoldsTheMovedFormulas) {
     EXPECT_EQ(reloadedFormula(1, 0, 0), L"Sheet1!A12*2");
     EXPECT_EQ(reloadedFormula(0, 11, 0), L"SUM(A3:A11)");
     if (!GetParam()) return;  // xlrd does not read formula text
+    ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
 
     // An independent reader sees the same texts.
     std::string path = ::testing::TempDir() + "kit_model_formula_follow.xlsx";

@@ -3,6 +3,7 @@
 // across sheets and with formulas must come out as the book holds them.
 #include "kit/xls/record_stream.h"
 #include "record_fixture.h"
+#include "support/independent_readers.h"
 #include "xls_fixture.h"
 
 namespace xls_test {
@@ -46,6 +47,7 @@ std::pair<uint32_t, uint32_t> sstCounts(const std::vector<char>& file) {
 }
 
 TEST(CellWalk, RowsBrokenByFormulasKeepEveryCell) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     BookPtr book = newBook();
     libxl::Sheet* a = book->addSheet(L"A");
     libxl::Format* oneDecimal = book->addFormat();

@@ -2,6 +2,7 @@
 // PtgExp), array formulas (ARRAY), cached strings in STRING records; and a
 // formula the xls format cannot hold keeps its value.
 #include "record_fixture.h"
+#include "support/independent_readers.h"
 #include "xls_fixture.h"
 
 namespace xls_test {
@@ -97,6 +98,7 @@ TEST(FormulaRecords, SharedArrayAndStringResults) {
 }
 
 TEST(FormulaRecords, FormulaWithoutResultIsMarkedForRecalculation) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"S");
     s->writeNum(0, 0, 5);
@@ -113,6 +115,7 @@ TEST(FormulaRecords, FormulaWithoutResultIsMarkedForRecalculation) {
 }
 
 TEST(FormulaRecords, UndefinedNameGetsANameWithoutDefinition) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"S");
     ASSERT_TRUE(s->writeFormula(0, 0, L"Missing*2+Missing"));

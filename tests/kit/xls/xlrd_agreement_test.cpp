@@ -1,6 +1,7 @@
 // xlrd, an independent reader, sees in the kit's files what the book holds:
 // values, types, number formats, fonts, merges, widths, names, notes and
 // formula results.
+#include "support/independent_readers.h"
 #include "xls_fixture.h"
 
 namespace xls_test {
@@ -22,6 +23,7 @@ void expectLines(const std::string& dump, const std::vector<std::string>& lines)
 }
 
 TEST(XlrdAgreement, CellsFormatsAndFonts) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"Data");
     libxl::Font* font = book->addFont();
@@ -76,6 +78,7 @@ TEST(XlrdAgreement, CellsFormatsAndFonts) {
 // Strings long enough to be split inside their characters across CONTINUE
 // records, and enough of them for many index buckets.
 TEST(XlrdAgreement, LongAndManyStrings) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"T");
     std::wstring narrow(20000, L'x'), wide(9000, L'\u0416');
@@ -94,6 +97,7 @@ TEST(XlrdAgreement, LongAndManyStrings) {
 }
 
 TEST(XlrdAgreement, LayoutNamesAndNotes) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"First");
     libxl::Sheet* t = book->addSheet(L"Second");

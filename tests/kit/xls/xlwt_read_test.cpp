@@ -1,12 +1,14 @@
 // The kit reads xls files another program (xlwt) writes at test time.
 #include <cmath>
 
+#include "support/independent_readers.h"
 #include "xls_fixture.h"
 
 namespace xls_test {
 namespace {
 
 TEST(XlwtFiles, ReadValuesFormatsAndLayout) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlwt);
     TempFile file("xlwt.xls");
     int status = 0;
     std::string out = runPython(scriptPath("xlwt_write.py"), file.path(), &status);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/xlsx/zip_writer.h"
+#include "support/independent_readers.h"
 #include "xlsx_test_support.h"
 
 using namespace xlsx_test;
@@ -144,7 +145,7 @@ print(rows)
 )PY";
 
 TEST(LargePartWriter, BookWithPartsOfManyPiecesOpensInOpenpyxl) {
-    if (!openpyxlAvailable()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"Big");
     const int rows = 20000;  // about 1.5 MB of sheet and 0.4 MB of shared strings

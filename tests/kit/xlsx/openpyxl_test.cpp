@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
+#include "support/independent_readers.h"
 #include "xlsx_test_support.h"
 
 using namespace xlsx_test;
 
 namespace {
 
-#define REQUIRE_OPENPYXL() \
-    if (!openpyxlAvailable()) GTEST_SKIP() << "python3-openpyxl is not installed"
+#define REQUIRE_OPENPYXL() ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl)
 
 const char* kCheckKitFile = R"PY(
 import sys, warnings, zipfile

@@ -297,6 +297,36 @@ TEST(PathsTest, EnsurePosixPath) {
     }
 }
 
+TEST(PathsTest, LongPathsAreConvertedWholeOrNotAtAll) {
+    const std::u32string boot = U"Macintosh HD:";  // 13 characters, becomes "/"
+    const std::u32string data = U"Data:";          // becomes "/Volumes/Data/", 14
+    struct Case {
+        const char* label;
+        std::u32string in;
+        bool ok;
+        std::u32string out;  // the value afterwards
+    };
+    const Case cases[] = {
+        {"255 characters", boot + std::u32string(242, U'a'), true, U"/" + std::u32string(242, U'a')},
+        {"256 characters", boot + std::u32string(243, U'a'), false, boot + std::u32string(243, U'a')},
+        {"324 characters", boot + std::u32string(311, U'a'), false, boot + std::u32string(311, U'a')},
+        // The POSIX form is longer than the colon path.
+        {"POSIX form of 259", data + std::u32string(245, U'b'), false, data + std::u32string(245, U'b')},
+        // A form filling all 255 characters may have been cut by the host.
+        {"POSIX form of 255", data + std::u32string(241, U'b'), false, data + std::u32string(241, U'b')},
+        {"POSIX form of 254", data + std::u32string(240, U'b'), true,
+         U"/Volumes/Data/" + std::u32string(240, U'b')},
+        {"POSIX path of 400", U"/" + std::u32string(399, U'c'), true, U"/" + std::u32string(399, U'c')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXTfldval v;
+        v.setChar(c.in);
+        EXPECT_EQ(c.ok, ensurePosixPath(v));
+        EXPECT_EQ(c.out, v.textForm());
+    }
+}
+
 struct IsoCase {
     fldvalData date;
     const char* text;

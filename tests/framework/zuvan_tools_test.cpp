@@ -218,6 +218,26 @@ TEST(TextConversionsTest, WideAndUtf8RoundTripsKeepEveryCharacter) {
     EXPECT_EQ(8u, getStringFromEXTFldVal(astral).size());
 }
 
+TEST(TextConversionsTest, CharactersThatAreNoCodePointReachTheKitAsReplacement) {
+    // Host characters are 32-bit: a surrogate, paired or not, is no character.
+    const std::u32string host = {U'a', 0xD800, U'b', 0xDFFF, 0xD83D, 0xDE00, 0x110000, 0x1F600, 0xFFFD};
+    const std::wstring expected = L"a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD\U0001F600\uFFFD";
+    EXTfldval text;
+    text.setChar(host);
+    EXPECT_EQ(expected, getWStringFromEXTFldVal(text));
+    std::wstring buffer = L"earlier";
+    getWStringFromEXTFldVal(text, buffer);
+    EXPECT_EQ(expected, buffer);
+    // A constant's name goes the same way.
+    EXTfldval constant;
+    constant.setConstant(host.data(), qlong(host.size()));
+    EXPECT_EQ(expected, getWStringFromEXTFldVal(constant));
+    // The UTF-8 direction follows the same rule.
+    EXTfldval back;
+    getEXTFldValFromString(back, getStringFromEXTFldVal(text));
+    EXPECT_EQ(expected, getWStringFromEXTFldVal(back));
+}
+
 TEST(TextConversionsTest, EmptyAndNullTexts) {
     qlong count = 9;
     std::unique_ptr<qchar[]> a(getQCharFromWString(L"", count));

@@ -77,5 +77,29 @@ TEST_F(CellUnwritten, AssigningValueReportsAndStillAnswersOne) {
     EXPECT_EQ(host.get(cell(3, 3), "$value").asNumber(), 2.5);
 }
 
+TEST_F(CellUnwritten, CellsBeyondTheBookTypesLastRowAndColumnAreReported) {
+    const struct {
+        qshort type;
+        qlong lastRow;
+        qlong lastCol;
+    } books[] = {{kXls, 65536, 256}, {kXlsx, 1048576, 16384}};
+    for (const auto& b : books) {
+        SCOPED_TRACE(b.type);
+        useBookType(b.type);
+        EXPECT_EQ(host.set(cell(b.lastRow, b.lastCol), "$value", I(1)), 1);
+        expectNoError();
+        for (const auto& beyond :
+             {std::make_pair(b.lastRow + 1, qlong(1)), std::make_pair(qlong(1), b.lastCol + 1)}) {
+            host.call(cell(beyond.first, beyond.second), "$setValue", {I(2)});
+            ASSERT_EQ(host.errors().size(), 1u);
+            const std::wstring lead = L"Unable to write the value at row " + std::to_wstring(beyond.first) +
+                                      L", column " + std::to_wstring(beyond.second) + L".  Error: ";
+            EXPECT_EQ(host.errors()[0].detail.substr(0, lead.size()), lead);
+            host.clearErrors();
+        }
+        EXPECT_EQ(host.get(cell(b.lastRow, b.lastCol), "$value").asInt(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace sheettest

@@ -5,13 +5,17 @@
 
 namespace ZuvanTools {
 
+// The host converts between strings of 255 characters. A longer colon path,
+// or a POSIX form that fills the whole string (and so may have been cut), is
+// refused: a path cut short names another file.
 bool ensurePosixPath(EXTfldval& v) {
-    str255 in;
-    v.getChar(in);
-    std::u32string whole = v.textForm();
+    const std::u32string whole = v.textForm();
     if (!whole.empty() && whole[0] == U'/') return true;
+    str255 in;
+    if (whole.size() > std::size_t(in.capacity())) return false;
+    in.set(whole.data(), qlong(whole.size()));
     str255 out;
-    if (ECOconvertHFSToPosix(in, out) != 0) return false;
+    if (ECOconvertHFSToPosix(in, out) != 0 || out.length() >= out.capacity()) return false;
     v.setChar(out, qfalse);
     return true;
 }

@@ -20,6 +20,18 @@ std::unique_ptr<qchar[]> fetchText(const EXTfldval& v, qlong& count) {
     return buffer;
 }
 
+// Host characters that are no code point (a lone surrogate, a value above
+// U+10FFFF) become U+FFFD, as in the UTF-8 direction, so that no file the
+// kit writes carries them. Resize and transform: assigning a range of another
+// character type would build a temporary string first.
+template <class Char>
+void toWide(const Char* first, const Char* last, std::wstring& out) {
+    out.resize(std::size_t(last - first));
+    std::transform(first, last, out.begin(), [](Char c) {
+        return static_cast<wchar_t>(CHRunicode::codePointOrReplacement(static_cast<std::uint32_t>(c)));
+    });
+}
+
 template <int N, class S>
 S initStr(const char* s) {
     S out;
@@ -38,21 +50,16 @@ std::wstring getWStringFromEXTFldVal(const EXTfldval& v) {
 }
 
 void getWStringFromEXTFldVal(const EXTfldval& v, std::wstring& out) {
-    // Host characters and wide characters are both 32-bit code points: a text
-    // the value holds is taken as it is, one copy into out.
+    // Host characters and wide characters are both 32-bit: a text the value
+    // holds is taken as it is, one copy into out.
     if (const std::u32string* text = v.charText()) {
-        // resize and copy: assigning a range of another character type would
-        // build a temporary string first.
-        out.resize(text->size());
-        std::copy(text->begin(), text->end(), out.begin());
+        toWide(text->data(), text->data() + text->size(), out);
         return;
     }
     qlong count = 0;
     std::unique_ptr<qchar[]> buffer = fetchText(v, count);
     CHRconvToUtf32FromChar conv(buffer.get(), count, qfalse, qfalse);
-    const std::uint32_t* data = conv.dataPtr();
-    out.resize(std::size_t(conv.len()));
-    std::copy(data, data + conv.len(), out.begin());
+    toWide(conv.dataPtr(), conv.dataPtr() + conv.len(), out);
 }
 
 qchar* getQCharFromWString(std::wstring s, qlong& count) {

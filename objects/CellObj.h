@@ -3,6 +3,7 @@
 #include <map>
 
 #include "BookObject.h"
+#include "KitCellWrite.h"
 #include "NumFormatMgr.h"
 
 const qlong kCellMethodCount = 6;
@@ -12,17 +13,6 @@ const qlong kCellPropertyCount = 9;
 ZXL_EXPORT const ECOmethodEvent cCellMethodsTable[kCellMethodCount];
 ZXL_EXPORT const ECOparam cCellMethodsParamsTable[kCellParamCount];
 ZXL_EXPORT const ECOproperty cCellPropertyTable[kCellPropertyCount];
-
-// How the cell write stores a host value.
-enum CellValueCode : qlong {
-    kCellValueByType = -1,  // chosen by the value's host type
-    kCellValueEmpty = 1,    // written as a blank cell, like kCellValueBlank
-    kCellValueNumber = 2,
-    kCellValueText = 3,
-    kCellValueBoolean = 4,
-    kCellValueDate = 5,
-    kCellValueBlank = 6,
-};
 
 class NVObjCell : public BookObject<NVObjCell> {
 public:
@@ -66,7 +56,9 @@ public:
     // for an empty, blank or error cell.
     void getEXTfldvalForCell(EXTfldval& value);
     // Writes a host value by a cell-value code (kCellValueByType: by its type).
-    void setCellForEXTfldval(const EXTfldval& value, qlong code, libxl::IFormatT<wchar_t>* format);
+    // False when the value was not written, with the detail text set.
+    bool setCellForEXTfldval(ZuvanTools::tThreadData* td, const EXTfldval& value, qlong code,
+                             libxl::IFormatT<wchar_t>* format);
 
     // Host error codes 1-8 and the kit's error types, both ways.
     static void buildErrorTypeLookup();

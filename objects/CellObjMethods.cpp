@@ -69,8 +69,7 @@ qlong NVObjCell::methodSetValue(tThreadData* td) {
     }
     qlong code = kCellValueByType;
     if (!ZuvanTools::getParamLong(td, 3, code)) code = kCellValueByType;
-    setCellForEXTfldval(value, code, format);
-    return RESULT_OK;
+    return setCellForEXTfldval(td, value, code, format) ? RESULT_OK : ERR_METHOD_FAILED;
 }
 
 qlong NVObjCell::methodSetComment(tThreadData* td) {

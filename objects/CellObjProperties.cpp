@@ -129,7 +129,12 @@ void NVObjCell::readFontObject(tThreadData* td, EXTfldval& result) {
 qlong NVObjCell::assignProperty(tThreadData* td, qlong id, const EXTfldval& value) {
     switch (id) {
         case kValue:
-            setCellForEXTfldval(value, kCellValueByType, nullptr);
+            // Assignments answer 1 whatever they did; a value not written is
+            // still reported, as the method writing it would be.
+            if (!setCellForEXTfldval(td, value, kCellValueByType, nullptr)) {
+                td->methodName = "$value";
+                callErrorMethod(td, ERR_METHOD_FAILED);
+            }
             break;
         case kCellFormat:
             assignFormat(td, value);

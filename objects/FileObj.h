@@ -76,9 +76,6 @@ public:
     static void getEXTFldValForDate(EXTfldval& value, const BookHandle& bookHandle, double serial);
 
     // ---- one cell as a host value (1-based row and column) ----------------------------------
-    // Dates without a format take one from the book's number-format manager.
-    bool writeValueToSheet(libxl::ISheetT<wchar_t>* sheet, qlong row, qshort col, const EXTfldval& value,
-                           libxl::IFormatT<wchar_t>* format);
     bool readValueFromSheet(EXTfldval& value, libxl::ISheetT<wchar_t>* sheet, qlong row, qshort col);
 
 private:
@@ -125,6 +122,4 @@ private:
 
     NumFormatMgrHandle numFormatMgr;
     qshort bookType = kBookTypeXls;
-    // Each text cell written passes through here, reusing one buffer.
-    std::wstring cellText;
 };

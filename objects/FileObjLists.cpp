@@ -9,6 +9,7 @@
 
 #include "FileObj.h"
 #include "FormatObj.h"
+#include "KitCellWrite.h"
 #include "ResultCodes.h"
 #include "ZuvanTools.h"
 
@@ -54,6 +55,25 @@ libxl::IFormatT<wchar_t>* liveFormatOf(const NVObjFormat* object) {
     BookHandle owner = object->getBook();
     return format && owner && owner->ownsFormat(format) ? format : nullptr;
 }
+
+// The kit writes a cell only with a format of its own book: a format of
+// another book is copied in, once per transfer however many columns use it.
+class ColumnFormats {
+public:
+    explicit ColumnFormats(libxl::IBookT<wchar_t>& book) : book(book) {}
+
+    // The format to write with; null when the book could not copy it.
+    libxl::IFormatT<wchar_t>* inBook(libxl::IFormatT<wchar_t>* format) {
+        if (book.ownsFormat(format)) return format;
+        libxl::IFormatT<wchar_t>*& copy = copies[format];
+        if (!copy) copy = book.addFormat(format);
+        return copy;
+    }
+
+private:
+    libxl::IBookT<wchar_t>& book;
+    std::map<const libxl::IFormatT<wchar_t>*, libxl::IFormatT<wchar_t>*> copies;
+};
 
 std::u32string cutTo255(std::u32string text) {
     if (text.size() > 255) text.resize(255);
@@ -126,6 +146,15 @@ qlong NVObjWorkbook::methodPopulateFromList(tThreadData* td, qshort paramCount) 
     const qlong rows = list.rowCnt();
     const qshort cols = static_cast<qshort>(std::min<qlong>(list.colCnt(), kMaxSheetColumns));
 
+    KitCellWriter writer(book, numFormatMgr.get(), sheet);
+    UnwrittenCells unwritten;
+    // A value of a type no cell holds leaves its cell as it was.
+    auto write = [&](qlong row, qshort col, const EXTfldval& value, libxl::IFormatT<wchar_t>* format) {
+        const qlong code = cellValueCodeFor(value.getType(), kCellValueNothing);
+        if (!writer.write(static_cast<int>(row - 1), col - 1, value, code, format))
+            unwritten.add(row, col, writer.reason());
+    };
+
     libxl::IFormatT<wchar_t>* headerFormat = nullptr;
     qlong rowOffset = 0;
     if (style != kStylePlain) {
@@ -140,7 +169,7 @@ qlong NVObjWorkbook::methodPopulateFromList(tThreadData* td, qshort paramCount) 
             } else {
                 headerRow.getColVal(1, j, header);
             }
-            writeValueToSheet(sheet, 1, j, header, headerFormat);
+            write(1, j, header, headerFormat);
         }
     }
 
@@ -167,14 +196,32 @@ qlong NVObjWorkbook::methodPopulateFromList(tThreadData* td, qshort paramCount) 
                 return ERR_BAD_PARAMS;
             }
         }
+        // Only a format row that passed whole adds copies to the book.
+        ColumnFormats formatsInBook(*book);
+        for (qshort j = 1; j <= cols; ++j) {
+            if (!columnFormats[j]) continue;
+            columnFormats[j] = formatsInBook.inBook(columnFormats[j]);
+            if (!columnFormats[j]) {
+                td->errorDetail = (boost::format("Unable to copy the format in column %d of 4th parameter, "
+                                                 "formatRow, into the workbook.  Error: %s") %
+                                   j % kitError())
+                                      .str();
+                return ERR_METHOD_FAILED;
+            }
+        }
     }
 
     // The cells are read where the list holds them, never copied: nothing
     // below can change the list while it is written.
     for (qshort j = 1; j <= cols; ++j) {
         list.forEachInColumn(j, [&](qlong r, const EXTfldval& cell) {
-            if (r <= rows) writeValueToSheet(sheet, r + rowOffset, j, cell, columnFormats[j]);
+            if (r <= rows) write(r + rowOffset, j, cell, columnFormats[j]);
         });
+    }
+    // Every other value is in the sheet; the script learns which are not.
+    if (unwritten.any()) {
+        td->errorDetail = unwritten.detail();
+        return ERR_METHOD_FAILED;
     }
     return RESULT_OK;
 }

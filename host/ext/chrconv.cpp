@@ -1,15 +1,5 @@
 #include "chrconv.h"
 
-namespace {
-
-const qchar kReplacement = 0xFFFD;
-
-bool isCodePoint(std::uint32_t c) {
-    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
-
-}  // namespace
-
 CHRconvToUtf32FromChar::CHRconvToUtf32FromChar(const qchar* text, qlong len, qbool, qbool)
     : mData(new std::uint32_t[len > 0 ? len : 1]), mLen(len > 0 ? len : 0) {
     for (qlong i = 0; i < mLen; ++i) mData[i] = static_cast<std::uint32_t>(text[i]);
@@ -27,8 +17,7 @@ qlong charToUtf8(const qchar* src, qlong len, qbyte* dest) {
     for (qlong i = 0; i < len; ++i) {
         // Read the character before writing: dest may overlay src, and the
         // bytes of character i never reach beyond its own four bytes.
-        std::uint32_t c = static_cast<std::uint32_t>(src[i]);
-        if (!isCodePoint(c)) c = kReplacement;
+        const std::uint32_t c = codePointOrReplacement(static_cast<std::uint32_t>(src[i]));
         if (c < 0x80) {
             dest[out++] = static_cast<qbyte>(c);
         } else if (c < 0x800) {
@@ -69,7 +58,7 @@ qlong utf8ToChar(const qbyte* src, qlong len, qchar* dest, qbool) {
         }
         if (!ok || c < kMin[extra] || !isCodePoint(c)) {
             // One replacement per malformed byte: never more characters than bytes.
-            dest[out++] = kReplacement;
+            dest[out++] = kReplacementChar;
             ++i;
             continue;
         }

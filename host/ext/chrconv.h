@@ -29,6 +29,17 @@ private:
 };
 
 namespace CHRunicode {
+// What stands for a character that is no code point.
+const qchar kReplacementChar = 0xFFFD;
+// A Unicode scalar value: at most U+10FFFF and no surrogate (in text of
+// 32-bit characters a surrogate, paired or not, is no character).
+inline bool isCodePoint(std::uint32_t c) {
+    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+// The character itself when it is a code point, else U+FFFD.
+inline qchar codePointOrReplacement(std::uint32_t c) {
+    return isCodePoint(c) ? static_cast<qchar>(c) : kReplacementChar;
+}
 // Writes UTF-8 bytes for len characters into dest, which may be the source
 // buffer itself; answers the byte count. Characters that are no code point
 // become U+FFFD.

@@ -20,10 +20,7 @@ objinst* EXTobjinst(EXTCompInfo* eci) {
 qlong ECOconvertHFSToPosix(const strxxx& in, strxxx& out) {
     ECOhostServices* services = ECOservices();
     if (services && services->convertHFSToPosix) return services->convertHFSToPosix(in, out);
-    std::u32string posix;
-    if (!hfsToPosixPath(std::u32string(in.chars(), in.chars() + in.length()), posix)) return 1;
-    out.set(posix.data(), qlong(posix.size()));
-    return 0;
+    return hfsToPosixPath(in, out);
 }
 
 void RESloadString(HINSTANCEstruct* inst, qlong id, strxxx& out) {

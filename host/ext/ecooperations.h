@@ -87,3 +87,6 @@ void RESloadString(HINSTANCEstruct* inst, qlong id, strxxx& out);
 // (relative) POSIX path and passes unchanged; an empty text fails.
 extern const char* const kBootVolumeName;
 bool hfsToPosixPath(const std::u32string& hfs, std::u32string& posix);
+// The same between fixed strings, answering as ECOconvertHFSToPosix: 0 with
+// out holding the whole POSIX form; 1 when there is none or it does not fit.
+qlong hfsToPosixPath(const strxxx& in, strxxx& out);

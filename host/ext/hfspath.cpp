@@ -34,3 +34,12 @@ bool hfsToPosixPath(const std::u32string& hfs, std::u32string& posix) {
     posix = volume == boot ? U"/" + rest : U"/Volumes/" + volume + U"/" + rest;
     return true;
 }
+
+qlong hfsToPosixPath(const strxxx& in, strxxx& out) {
+    std::u32string posix;
+    if (!hfsToPosixPath(std::u32string(in.chars(), in.chars() + in.length()), posix)) return 1;
+    // A cut path names another file: one that does not fit is refused.
+    if (posix.size() > std::size_t(out.capacity())) return 1;
+    out.set(posix.data(), qlong(posix.size()));
+    return 0;
+}

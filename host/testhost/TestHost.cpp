@@ -95,10 +95,7 @@ qlong64 serviceInstanceKey(objinst* inst) {
 }
 
 qlong serviceConvertPath(const strxxx& in, strxxx& out) {
-    std::u32string posix;
-    if (!hfsToPosixPath(toU32(in), posix)) return 1;
-    out.set(posix.data(), qlong(posix.size()));
-    return 0;
+    return hfsToPosixPath(in, out);
 }
 
 bool serviceConstantValue(const qchar* name, qlong len, qlong* value) {

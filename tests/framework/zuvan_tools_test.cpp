@@ -218,6 +218,26 @@ TEST(TextConversionsTest, WideAndUtf8RoundTripsKeepEveryCharacter) {
     EXPECT_EQ(8u, getStringFromEXTFldVal(astral).size());
 }
 
+TEST(TextConversionsTest, CharactersThatAreNoCodePointReachTheKitAsReplacement) {
+    // Host characters are 32-bit: a surrogate, paired or not, is no character.
+    const std::u32string host = {U'a', 0xD800, U'b', 0xDFFF, 0xD83D, 0xDE00, 0x110000, 0x1F600, 0xFFFD};
+    const std::wstring expected = L"a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD\U0001F600\uFFFD";
+    EXTfldval text;
+    text.setChar(host);
+    EXPECT_EQ(expected, getWStringFromEXTFldVal(text));
+    std::wstring buffer = L"earlier";
+    getWStringFromEXTFldVal(text, buffer);
+    EXPECT_EQ(expected, buffer);
+    // A constant's name goes the same way.
+    EXTfldval constant;
+    constant.setConstant(host.data(), qlong(host.size()));
+    EXPECT_EQ(expected, getWStringFromEXTFldVal(constant));
+    // The UTF-8 direction follows the same rule.
+    EXTfldval back;
+    getEXTFldValFromString(back, getStringFromEXTFldVal(text));
+    EXPECT_EQ(expected, getWStringFromEXTFldVal(back));
+}
+
 TEST(TextConversionsTest, EmptyAndNullTexts) {
     qlong count = 9;
     std::unique_ptr<qchar[]> a(getQCharFromWString(L"", count));
@@ -294,6 +314,36 @@ TEST(PathsTest, EnsurePosixPath) {
         v.setChar(std::u32string(c.in));
         EXPECT_EQ(c.ok, ensurePosixPath(v));
         EXPECT_EQ(std::u32string(c.out), v.textForm());
+    }
+}
+
+TEST(PathsTest, LongPathsAreConvertedWholeOrNotAtAll) {
+    const std::u32string boot = U"Macintosh HD:";  // 13 characters, becomes "/"
+    const std::u32string data = U"Data:";          // becomes "/Volumes/Data/", 14
+    struct Case {
+        const char* label;
+        std::u32string in;
+        bool ok;
+        std::u32string out;  // the value afterwards
+    };
+    const Case cases[] = {
+        {"255 characters", boot + std::u32string(242, U'a'), true, U"/" + std::u32string(242, U'a')},
+        {"256 characters", boot + std::u32string(243, U'a'), false, boot + std::u32string(243, U'a')},
+        {"324 characters", boot + std::u32string(311, U'a'), false, boot + std::u32string(311, U'a')},
+        // The POSIX form is longer than the colon path.
+        {"POSIX form of 259", data + std::u32string(245, U'b'), false, data + std::u32string(245, U'b')},
+        // A form filling all 255 characters may have been cut by the host.
+        {"POSIX form of 255", data + std::u32string(241, U'b'), false, data + std::u32string(241, U'b')},
+        {"POSIX form of 254", data + std::u32string(240, U'b'), true,
+         U"/Volumes/Data/" + std::u32string(240, U'b')},
+        {"POSIX path of 400", U"/" + std::u32string(399, U'c'), true, U"/" + std::u32string(399, U'c')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXTfldval v;
+        v.setChar(c.in);
+        EXPECT_EQ(c.ok, ensurePosixPath(v));
+        EXPECT_EQ(c.out, v.textForm());
     }
 }
 

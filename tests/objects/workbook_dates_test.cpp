@@ -66,5 +66,40 @@ TEST_F(WorkbookTest, TimesWithoutADateStayBelowOneDay) {
     EXPECT_EQ(back.cell(2, 1).asDate().sec, 1);
 }
 
+// A book loaded from a file of the 1904 date system keeps that system: dates
+// read and written through it are the dates the script sees, and the saved
+// file still counts from 1904.
+TEST_F(WorkbookTest, DatesOfA1904BookStayTheSameDates) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
+    const char* const writer =
+        "import sys, datetime, openpyxl\n"
+        "from openpyxl.utils.datetime import CALENDAR_MAC_1904\n"
+        "wb = openpyxl.Workbook(); wb.epoch = CALENDAR_MAC_1904\n"
+        "wb.active.append([datetime.date(2024, 2, 29)])\n"
+        "wb.save(sys.argv[1]); print('done')\n";
+    const char* const reader =
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active\n"
+        "print(wb.epoch.year, ws['A1'].value.date(), ws['A2'].value.date())\n";
+    const std::string path = tempFile("epoch1904.xlsx");
+    ASSERT_EQ(runPython(writer, path), "done\n");
+
+    Instance wb = workbook(kXlsx);
+    ASSERT_TRUE(host.call(wb, "$load", {Value::text(wide(path))}).asBool());
+    const Value read = host.call(wb, "$extractList", {Value::integer(0)});
+    ASSERT_EQ(read.rowCount(), 1);
+    EXPECT_EQ(read.cell(1, 1).asDate().year, 2024);
+    EXPECT_EQ(read.cell(1, 1).asDate().month, 2);
+    EXPECT_EQ(read.cell(1, 1).asDate().day, 29);
+
+    host.call(wb, "$populateFromList",
+              {Value::list({{L"d", fftDate, dpDate}}, {{Value::date(2000, 1, 1)}, {Value::date(1904, 1, 2)}}),
+               Value::integer(0), Value::empty(), Value::empty(), Value::integer(1)});
+    expectNoError();
+    const std::string saved = tempFile("epoch1904_saved.xlsx");
+    ASSERT_TRUE(host.call(wb, "$save", {Value::text(wide(saved))}).asBool());
+    EXPECT_EQ(runPython(reader, saved), "1904 2000-01-01 1904-01-02\n");
+}
+
 }  // namespace
 }  // namespace wbtest

@@ -33,23 +33,29 @@ TEST_F(WorkbookListsOrder, LastKitAnswerIsThatOfTheLastCellDownTheLastColumn) {
         const char* name;
         Value list;
         std::string expected;
+        std::wstring refusedCell;  // as the "$error" detail names it
     };
     const std::vector<Column> cols = {{L"a", fftNumber}, {L"b", fftNumber}};
     const Case cases[] = {
         // Column by column the last write is B1: refused.
         {"B2 unwritten, B1 refused",
-         Value::list(cols, {{Value::number(1), nan()}, {Value::number(2), unwritten}}), refusedNumber},
+         Value::list(cols, {{Value::number(1), nan()}, {Value::number(2), unwritten}}), refusedNumber,
+         L"row 1, column 2"},
         // A2 is refused, but B1 and B2 are written after it.
         {"A2 refused", Value::list(cols, {{Value::number(1), Value::number(3)}, {nan(), Value::number(4)}}),
-         ok},
+         ok, L"row 2, column 1"},
         {"last cell refused",
-         Value::list(cols, {{Value::number(1), Value::number(3)}, {Value::number(2), nan()}}), refusedNumber},
+         Value::list(cols, {{Value::number(1), Value::number(3)}, {Value::number(2), nan()}}), refusedNumber,
+         L"row 2, column 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        host.clearErrors();
         Instance wb = workbook(kXlsx);
         host.call(wb, "$populateFromList", {c.list});
-        expectNoError();
+        expectOneError(-2,
+                       L"Unable to write the value at " + c.refusedCell + L".  Error: " + wide(refusedNumber),
+                       L"$populateFromList");
         EXPECT_EQ(lastKitAnswer(wb), c.expected);
     }
 }

@@ -198,6 +198,20 @@ TEST_F(WorkbookLists, HeaderStyles) {
     expectNoError();
 }
 
+TEST_F(WorkbookLists, HeaderCellsAreBoldWrappedOverAMediumBorder) {
+    Instance wb = workbook();
+    host.call(wb, "$populateFromList", {intList(1, 2), Value::integer(1)});
+    Instance ws = host.instanceOf(host.call(wb, "$getSheet", {Value::integer(1)}));
+    Instance header = host.instanceOf(host.call(ws, "$cell", {Value::integer(1), Value::integer(2)}));
+    Instance format = host.instanceOf(host.get(header, "$cellFormat"));
+    EXPECT_TRUE(host.get(format, "$wrap").asBool());
+    EXPECT_EQ(host.get(format, "$borderBottom").constantName(), L"kBorderStyleMedium");
+    Instance font = host.instanceOf(host.get(header, "$cellFont"));
+    EXPECT_TRUE(host.get(font, "$bold").asBool());
+    EXPECT_EQ(host.get(font, "$size").asInt(), 11);
+    expectNoError();
+}
+
 TEST_F(WorkbookLists, EmptyListWithHeaderStyleStillChoosesTheSheet) {
     Instance wb = workbook();
     host.call(wb, "$addSheet", {Value::text(L"Data")});

@@ -189,4 +189,16 @@ TEST(LibraryTest, ColonPathsBecomePosixPaths) {
     EXPECT_NE(0, ECOconvertHFSToPosix(in, out));
 }
 
+TEST(LibraryTest, PathsWhosePosixFormDoesNotFitAreRefusedNotCut) {
+    // "Data:" + n characters becomes "/Volumes/Data/" + n characters.
+    const std::u32string fits = U"Data:" + std::u32string(241, U'x');
+    str255 in, out;
+    in.set(fits.data(), qlong(fits.size()));
+    ASSERT_EQ(0, ECOconvertHFSToPosix(in, out));
+    EXPECT_EQ(255, out.length());
+    const std::u32string tooLong = fits + U"y";
+    in.set(tooLong.data(), qlong(tooLong.size()));
+    EXPECT_NE(0, ECOconvertHFSToPosix(in, out));
+}
+
 }  // namespace

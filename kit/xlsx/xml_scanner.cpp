@@ -375,7 +375,7 @@ bool XmlScanner::decode(const char* p, const char* end, std::string& out, bool a
 }
 
 bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handler, std::string& error,
-                      CellSink* cells) {
+                      CellSink* cells, std::uint64_t maxBytes) {
     XmlScanner scanner(part, handler, cells);
     bool first = true, useExpat = false;
     bool streamed = zip.streamAhead(
@@ -390,10 +390,10 @@ bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handl
             }
             return scanner.feed(data, size, error);
         },
-        error);
+        error, maxBytes);
     if (useExpat) {
         error.clear();
-        return parseXmlPart(zip, part, handler, error);
+        return parseXmlPart(zip, part, handler, error, maxBytes);
     }
     return streamed && scanner.finish(error);
 }

@@ -270,7 +270,8 @@ private:
     void startRow(const char** attrs) {
         long r = 0;
         if (const char* ref = attrOf(attrs, "r")) {
-            if (!parseInt(ref, r) || r < 1 || r > kMaxRows) {
+            // Digits only, as in a cell reference: a sign is no part of a row number.
+            if (*ref == '+' || !parseInt(ref, r) || r < 1 || r > kMaxRows) {
                 fault = std::string("row number out of range (\"") + ref + "\")";
                 return;
             }

@@ -6,6 +6,7 @@
 #include "xlsx_test_support.h"
 
 using namespace xlsx_test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -92,6 +93,12 @@ std::vector<HostileCase> hostileCases() {
          "document type declarations are not allowed in xl/workbook.xml"},
         {"billion laughs in shared strings", withPart("xl/sharedStrings.xml", billionLaughs()),
          "document type declarations are not allowed in xl/sharedStrings.xml"},
+        {"NUL in a shared string",
+         withPart(
+             "xl/sharedStrings.xml",
+             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>one</t></si>"
+             "<si><t>a\0b</t></si></sst>"s),
+         "malformed XML in xl/sharedStrings.xml at line 1: a NUL character"},
         {"deep nesting", withPart("xl/worksheets/sheet1.xml", deepNesting(100000)), "XML nesting deeper"},
         {"malformed sheet",
          withPart("xl/worksheets/sheet1.xml", kSheetHead + "\n<sheetData><row></sheetData>"),

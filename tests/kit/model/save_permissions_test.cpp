@@ -142,8 +142,12 @@ std::string asUnprivileged(const std::function<std::string()>& check) {
 TEST_F(SavePermissions, AFileTheSaverMayNotWriteIsRefusedWithTheReason) {
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     const std::vector<unsigned char> bytes(100, 'x');
-    for (mode_t mode : {0444, 0644, 0400}) {
+    // 0644 is read-only only to a user other than the owner: the saver, when the tests run as root.
+    const std::vector<mode_t> modes =
+        geteuid() == 0 ? std::vector<mode_t>{0444, 0644, 0400} : std::vector<mode_t>{0444, 0400};
+    for (mode_t mode : modes) {
         SCOPED_TRACE(mode);
+        ::unlink(target.c_str());  // the last round's, which may not be replaced
         ASSERT_TRUE(saveBook(target, L"Old"));
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);  // another user's when the tests run as root
         const std::string outcome = asUnprivileged([&] {

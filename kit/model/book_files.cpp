@@ -10,8 +10,9 @@
 namespace kit::model {
 
 namespace {
-// Larger files are refused rather than read into memory.
-constexpr std::size_t kMaxFileBytes = std::size_t(1) << 31;
+// Larger files are refused rather than read into memory. Every file a book
+// writes fits: saveRaw's image and an xlsx archive without zip64 end below 4 GiB.
+constexpr std::size_t kMaxFileBytes = 0xFFFFFFFFu;
 // More sheets than an xls file can index; a sheet costs about a kilobyte
 // even with nothing in it.
 constexpr std::size_t kMaxSheets = 65535;

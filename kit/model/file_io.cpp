@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/save_temp.h"
+
 namespace kit::model {
 
 namespace {
@@ -109,19 +111,34 @@ bool replaceFile(const std::string& requested, const std::vector<unsigned char>&
     std::string path;
     if (!followLinks(requested, path)) return error = "'" + requested + "': too many symbolic links", false;
     struct stat existing;
+    const bool replacing = ::stat(path.c_str(), &existing) == 0;
     // Only a plain file is replaced: never a device, a pipe or a folder.
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    if (replacing && !S_ISREG(existing.st_mode))
         return error = "'" + requested +
                        (S_ISDIR(existing.st_mode) ? "' is a directory" : "' is not a regular file"),
                false;
-    std::string temp = path + ".tmpXXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    // The rename would replace a file the saver may not write; it is refused,
+    // as writing it in place would be (so root, who may write it, replaces it).
+    if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return error = errno == EACCES ? "'" + requested + "' is read-only: no permission to write it"
+                                       : reason("cannot write", path),
+               false;
+    removeStaleSaveTemps(path);
+    // A new file gets 0666 less the umask, as open() gives it; a replacement
+    // starts private and takes the mode of the file it replaces.
+    std::string temp;
+    int fd = createSaveTemp(path, replacing ? 0600 : 0666, temp);
     if (fd < 0) return error = reason("cannot create a temporary file for", path), false;
-    // mkstemp makes the file private; give it the mode of the file it replaces.
-    struct stat old;
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    if (replacing) {
+        // Owner and group too, as far as the saver may give them (only root
+        // gives a file away; a group member may give it the group). First,
+        // since a change of owner clears the set-id bits.
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+            // Not the saver's to give: the replacement stays the saver's.
+        }
+        ::fchmod(fd, existing.st_mode & 07777);
+    }
     std::size_t done = 0;
     bool good = true;
     while (good && done < data.size()) {
@@ -136,10 +153,10 @@ bool replaceFile(const std::string& requested, const std::vector<unsigned char>&
     }
     if (good && ::fsync(fd) != 0) error = reason("cannot write", path), good = false;
     if (::close(fd) != 0 && good) error = reason("cannot write", path), good = false;
-    if (good && ::rename(name.data(), path.c_str()) != 0)
+    if (good && ::rename(temp.c_str(), path.c_str()) != 0)
         error = reason("cannot replace", path), good = false;
     if (!good) {
-        ::unlink(name.data());
+        ::unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable.

@@ -93,8 +93,8 @@ bool readComments(ZipReader& zip, const std::string& part, const std::string& vm
     if (!parseXmlDom(zip, part, root, error)) return false;
     std::map<CellKey, BoxSize> sizes;
     if (!vmlPart.empty() && zip.has(vmlPart)) {
-        std::string vml;
-        if (!zip.read(vmlPart, vml, error, kMaxSmallPartBytes)) return false;
+        std::string vml;  // some 600 bytes a note, scanned as text: no tree to bound
+        if (!zip.read(vmlPart, vml, error)) return false;
         sizes = noteSizes(vml);
     }
     std::vector<std::wstring> authors;

@@ -110,8 +110,8 @@ bool readDrawing(ZipReader& zip, const std::string& part, libxl::Book& book, lib
         if (cached != pictureIds.end()) {
             id = cached->second;
         } else {
-            std::string bytes;
-            if (!zip.read(rel->target, bytes, error, kMaxSmallPartBytes)) return false;
+            std::string bytes;  // kept as it is, so as large as the writer may write one
+            if (!zip.read(rel->target, bytes, error)) return false;
             id = bytes.empty() || bytes.size() > 0xFFFFFFFFu
                      ? -1
                      : book.addPicture2(bytes.data(), static_cast<unsigned>(bytes.size()));

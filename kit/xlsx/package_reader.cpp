@@ -27,9 +27,10 @@ class PackageReader {
 public:
     explicit PackageReader(libxl::Book& book) : book_(book) {}
 
-    bool run(const unsigned char* data, std::size_t size, const ReadRange& range, const ZipLimits& limits,
+    bool run(const unsigned char* data, std::size_t size, const ReadRange& range, const PackageLimits& limits,
              std::string& error) {
-        if (!zip_.open(data, size, error, limits)) return false;
+        if (!zip_.open(data, size, error, limits.zip)) return false;
+        maxSheetCells_ = limits.maxSheetCells;
         std::string workbookPart = locateWorkbookPart(zip_, error);
         if (workbookPart.empty()) return false;
         WorkbookInfo info;
@@ -90,6 +91,7 @@ private:
         WorksheetInput input{
             book_, sheet, formats_, strings_, wanted ? range.firstRow : -1, wanted ? range.lastRow : -1,
             wanted};
+        input.maxCells = maxSheetCells_;
         WorksheetLinks links;
         if (!readWorksheet(zip_, part, input, links, error)) return false;
         if (!wanted) return true;
@@ -114,6 +116,7 @@ private:
     SharedStrings strings_;
     std::map<std::string, int> pictureIds_;
     std::set<std::string> sheetParts_;
+    std::uint64_t maxSheetCells_ = 0;
 };
 
 // A damaged file may repeat sheet names. They get the suffixes the book would
@@ -144,7 +147,7 @@ void makeNamesUnique(std::vector<std::wstring>& names) {
 }  // namespace
 
 bool readPackage(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
-                 const ZipLimits& limits, std::string& error) {
+                 const PackageLimits& limits, std::string& error) {
     error.clear();
     try {
         PackageReader reader(book);
@@ -158,7 +161,7 @@ bool readPackage(libxl::Book& book, const unsigned char* data, std::size_t size,
 
 bool read(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
           std::string& error) {
-    return readPackage(book, data, size, range, ZipLimits{}, error);
+    return readPackage(book, data, size, range, PackageLimits{}, error);
 }
 
 bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std::wstring>& names,

@@ -270,7 +270,8 @@ private:
     void startRow(const char** attrs) {
         long r = 0;
         if (const char* ref = attrOf(attrs, "r")) {
-            if (!parseInt(ref, r) || r < 1 || r > kMaxRows) {
+            // Digits only, as in a cell reference: a sign is no part of a row number.
+            if (*ref == '+' || !parseInt(ref, r) || r < 1 || r > kMaxRows) {
                 fault = std::string("row number out of range (\"") + ref + "\")";
                 return;
             }
@@ -338,6 +339,10 @@ private:
 
     // The cell's position from its reference, or the next column when it has none.
     void placeCell(const std::string_view* ref) {
+        if (++cellCount_ > in_.maxCells) {
+            fault = "the worksheet holds more than " + std::to_string(in_.maxCells) + " cells";
+            return;
+        }
         if (ref) {
             int row = 0, col = 0;
             if (!parseCellRef(*ref, row, col)) {
@@ -620,6 +625,7 @@ private:
     bool inCell_ = false, inValue_ = false, inFormula_ = false, inInline_ = false, inText_ = false;
     bool hasValue_ = false, hasFormula_ = false, sharedMaster_ = false, inHeaderFooter_ = false;
     int phonetic_ = 0, views_ = 0;
+    std::uint64_t cellCount_ = 0;
     char formulaKind_ = 'n';
     long sharedIndex_ = -1;
     ValueType type_ = ValueType::Number;
@@ -636,7 +642,7 @@ private:
 bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input,
                    WorksheetLinks& links, std::string& error) {
     WorksheetHandler handler(input);
-    if (!parseBulkXmlPart(zip, part, handler, error, &handler)) return false;
+    if (!parseBulkXmlPart(zip, part, handler, error, &handler, ZipReader::kAnySize)) return false;
     handler.finish();
     links = handler.links;
     return true;

@@ -3,6 +3,7 @@
 // settings. Relationship ids of its drawings are handed back for the package
 // reader to follow.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct WorksheetInput {
     const SharedStrings& strings;
     int firstRow = -1, lastRow = -1;  // rows to read; -1: no bound
     bool cells = true;                // false: layout and settings only
+    // The part is streamed, so its bytes are bounded only by the archive's
+    // ratios; what it may cost the model is bounded by its cells.
+    std::uint64_t maxCells = ~0ull;
 };
 
 struct WorksheetLinks {

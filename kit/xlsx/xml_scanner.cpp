@@ -90,9 +90,20 @@ bool XmlScanner::feed(const char* data, std::size_t size, std::string& error) {
         }
         startChecked_ = true;
     }
+    // XML forbids NUL, and handlers take names, values and text as C strings,
+    // where one would cut them short. The bytes before it are scanned first, so
+    // an earlier fault is the one reported, whatever the chunking.
+    const std::size_t fresh = buffer_.size() > size ? buffer_.size() - size : 0;
+    const void* nul = std::memchr(buffer_.data() + fresh, '\0', buffer_.size() - fresh);
+    if (nul) buffer_.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data()));
     Step step = scan(false);
     if (step == Step::Failed) {
         error = message(reason_);
+        return false;
+    }
+    if (nul) {
+        pos_ = buffer_.size();
+        error = message("malformed XML: a NUL character, which XML forbids");
         return false;
     }
     linesBefore_ += countLineEnds(buffer_.data(), pos_);
@@ -375,7 +386,7 @@ bool XmlScanner::decode(const char* p, const char* end, std::string& out, bool a
 }
 
 bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handler, std::string& error,
-                      CellSink* cells) {
+                      CellSink* cells, std::uint64_t maxBytes) {
     XmlScanner scanner(part, handler, cells);
     bool first = true, useExpat = false;
     bool streamed = zip.streamAhead(
@@ -390,10 +401,10 @@ bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handl
             }
             return scanner.feed(data, size, error);
         },
-        error);
+        error, maxBytes);
     if (useExpat) {
         error.clear();
-        return parseXmlPart(zip, part, handler, error);
+        return parseXmlPart(zip, part, handler, error, maxBytes);
     }
     return streamed && scanner.finish(error);
 }

@@ -7,6 +7,7 @@
 // encoding go to expat instead (see parseXmlPart).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,8 @@ private:
 
 // A bulk part through the scanner, or through expat when it is not UTF-8.
 // Cells in their everyday shape go to cells, when given, instead of the handler.
+// maxBytes bounds the inflated part as ZipReader::stream does.
 bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handler, std::string& error,
-                      CellSink* cells = nullptr);
+                      CellSink* cells = nullptr, std::uint64_t maxBytes = 0);
 
 }  // namespace kit::xlsx

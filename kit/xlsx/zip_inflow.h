@@ -28,7 +28,8 @@ private:
     std::string part_;
     std::uint64_t maxBytes_;
     zip_file_t* file_ = nullptr;
-    std::uint64_t declared_ = 0, compressed_ = 0, total_ = 0;
+    std::uint64_t declared_ = 0, total_ = 0;
+    std::uint64_t consumedBefore_ = 0;  // the archive's bytes read before the part's first
 };
 
 }  // namespace kit::xlsx

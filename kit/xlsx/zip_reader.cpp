@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "zip_counting_source.h"
 #include "zip_inflow.h"
 
 namespace kit::xlsx {
@@ -58,6 +59,8 @@ std::string percentDecoded(const std::string& name) {
 
 }  // namespace
 
+ZipReader::ZipReader() = default;
+
 ZipReader::~ZipReader() {
     if (archive_) zip_discard(archive_);
 }
@@ -68,9 +71,11 @@ bool ZipReader::open(const unsigned char* data, std::size_t size, std::string& e
         error = "not a zip archive";
         return false;
     }
+    archiveBytes_ = size;
     zip_error_t zerr;
     zip_error_init(&zerr);
-    zip_source_t* source = zip_source_buffer_create(data, size, 0, &zerr);
+    source_ = std::make_unique<CountingSource>(data, size);
+    zip_source_t* source = source_->create(&zerr);
     if (!source) {
         error = zipErrorText(zip_error_code_zip(&zerr));
         zip_error_fini(&zerr);
@@ -118,7 +123,8 @@ std::string ZipReader::entryName(const std::string& part) const {
 
 ZipReader::Inflow::Inflow(ZipReader& zip, const std::string& part, std::uint64_t maxBytes)
     : zip_(zip), part_(part), maxBytes_(maxBytes) {
-    if (maxBytes_ == 0 || maxBytes_ > zip_.limits_.maxPartBytes) maxBytes_ = zip_.limits_.maxPartBytes;
+    if (maxBytes_ == 0 || (maxBytes_ > zip_.limits_.maxPartBytes && maxBytes_ != kAnySize))
+        maxBytes_ = zip_.limits_.maxPartBytes;
 }
 
 ZipReader::Inflow::~Inflow() {
@@ -145,7 +151,7 @@ bool ZipReader::Inflow::open(std::string& error) {
         error = zipErrorText(zip_error_code_zip(zip_get_error(zip_.archive_))) + " in " + part_;
         return false;
     }
-    compressed_ = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    consumedBefore_ = zip_.source_->bytesRead();
     return true;
 }
 
@@ -158,14 +164,23 @@ long long ZipReader::Inflow::pull(char* buffer, std::size_t capacity, std::strin
     total_ += n;
     zip_.inflated_ += n;
     const ZipLimits& limits = zip_.limits_;
+    auto beyondRatio = [&](std::uint64_t inflated, std::uint64_t from) {
+        return inflated > limits.ratioFloorBytes &&
+               inflated / std::max<std::uint64_t>(from, 1) > limits.maxRatio;
+    };
     if (total_ > maxBytes_) {
         error = "part " + part_ + " inflates past the size limit (possible zip bomb)";
         return -1;
     }
-    if (total_ > limits.ratioFloorBytes &&
-        total_ / std::max<std::uint64_t>(compressed_, 1) > limits.maxRatio) {
+    // The compressed bytes read so far, not the size the header declares.
+    if (beyondRatio(total_, zip_.source_->bytesRead() - consumedBefore_)) {
         error = "part " + part_ + " inflates more than " + std::to_string(limits.maxRatio) +
                 " times its compressed size (possible zip bomb)";
+        return -1;
+    }
+    if (beyondRatio(zip_.inflated_, zip_.archiveBytes_)) {
+        error = "the package inflates more than " + std::to_string(limits.maxRatio) +
+                " times its size (possible zip bomb)";
         return -1;
     }
     if (zip_.inflated_ > limits.maxTotalBytes) {

@@ -1,24 +1,35 @@
 // Read access to a zip archive held in memory, through libzip, with the
 // limits that keep a hostile archive from exhausting memory or time: entry
-// count, bytes per part and bytes in total, counted as they are inflated
+// count, bytes per part held whole, and how far a part and the whole package
+// inflate beyond the bytes they came from, all counted as the bytes arrive
 // (declared sizes can lie).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 struct zip;
 
 namespace kit::xlsx {
 
+class CountingSource;
+
 struct ZipLimits {
     std::uint64_t maxEntries = 100000;
-    std::uint64_t maxPartBytes = 1ull << 30;   // one part, inflated
-    std::uint64_t maxTotalBytes = 2ull << 30;  // all parts read, inflated
+    // One part read with a byte bound, inflated: as much as an entry of a
+    // zip without zip64 holds, which is the most the writer puts in a part.
+    // Parts streamed into the model are bounded by what they cost there
+    // instead (worksheets by their cells) and read with kAnySize.
+    std::uint64_t maxPartBytes = 0xFFFFFFFFull;
+    // All parts read, inflated; none beyond the ratio below unless a caller sets one.
+    std::uint64_t maxTotalBytes = ~0ull;
     // Spreadsheet XML deflates by ten to fifty times; a part that inflates
-    // by more than maxRatio times its compressed size, once past
-    // ratioFloorBytes, is a bomb (a 1 MB file must not become 50 million cells).
+    // by more than maxRatio times the compressed bytes it has consumed, once
+    // past ratioFloorBytes, is a bomb (a 1 MB file must not become 50 million
+    // cells). The package as a whole is held to the same ratio against the
+    // archive's size, so that many parts each below the floor are no way round.
     std::uint64_t maxRatio = 200;
     std::uint64_t ratioFloorBytes = 16ull << 20;
 };
@@ -26,8 +37,10 @@ struct ZipLimits {
 class ZipReader {
 public:
     static constexpr std::size_t kChunkBytes = 256 * 1024;  // handed to a sink at once
+    // As maxBytes: no bound on the part's bytes beyond the ratios.
+    static constexpr std::uint64_t kAnySize = ~0ull;
 
-    ZipReader() = default;
+    ZipReader();
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -39,6 +52,7 @@ public:
     // without regard to case or percent-encoding); empty when there is none.
     std::string entryName(const std::string& part) const;
     // Sink gets the inflated bytes in chunks; it answers false to stop (its own error set).
+    // maxBytes 0 is the limits' maxPartBytes.
     using Sink = std::function<bool(const char* data, std::size_t size)>;
     bool stream(const std::string& part, const Sink& sink, std::string& error, std::uint64_t maxBytes = 0);
     // The same, inflating on a second thread a few chunks ahead of the sink,
@@ -52,9 +66,10 @@ public:
 private:
     long long locate(const std::string& part) const;
 
+    std::unique_ptr<CountingSource> source_;
     zip* archive_ = nullptr;
     ZipLimits limits_;
-    std::uint64_t inflated_ = 0;
+    std::uint64_t archiveBytes_ = 0, inflated_ = 0;
 };
 
 }  // namespace kit::xlsx

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace kit::xlsx;
+using namespace std::string_literals;
 using namespace xlsx_test;
 
 // Writes events in one normal form: attributes sorted, white-space-only
@@ -158,6 +159,11 @@ TEST(CellShortcut, RefusesWhatTheGeneralPathRefuses) {
         {"<worksheet><row><c r=\"A1\"><v>1</v></c>", "unclosed element <row>"},
         {sheetOf("<c r=\"A1\" s=1><v>1</v></c>"), "unquoted attribute value"},
         {sheetOf("<c r=\"A1\"><v>&bogus;</v></c>"), "undefined entity"},
+        // A NUL would cut the text short where the reader takes it as a C string.
+        {sheetOf("<c r=\"A1\" t=\"str\"><v>a\0b</v></c>"s), "NUL character"},
+        {sheetOf("<c r=\"A1\" t=\"inlineStr\"><is><t>a\0b</t></is></c>"s), "NUL character"},
+        {sheetOf("<c r=\"A1\0\"><v>1</v></c>"s), "NUL character"},
+        {sheetOf("<c r=\"A1\"><f>1+\0</f><v>1</v></c>"s), "NUL character"},
     };
     for (const auto& [doc, reason] : cases) {
         EXPECT_FALSE(expat(doc).ok) << doc;
@@ -269,6 +275,8 @@ TEST(CellShortcut, BadCellsFailAlikeEitherWay) {
         {"<c r=\"A1\"><v>1e</v></c>", "malformed number"},
         {"<c r=\"A1\"><v>1e999</v></c>", "malformed number"},
         {"<c r=\"A1\" t=\"d\"><v>yesterday</v></c>", "malformed ISO date"},
+        {"</row><row r=\"+5\"><c><v>1</v></c>",
+         "row number out of range (\"+5\")"},  // signed, unlike a reference
     };
     for (auto [cell, reason] : cases) {
         const std::string sheet = sheetOf(cell);

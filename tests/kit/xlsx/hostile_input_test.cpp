@@ -6,6 +6,7 @@
 #include "xlsx_test_support.h"
 
 using namespace xlsx_test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -92,6 +93,12 @@ std::vector<HostileCase> hostileCases() {
          "document type declarations are not allowed in xl/workbook.xml"},
         {"billion laughs in shared strings", withPart("xl/sharedStrings.xml", billionLaughs()),
          "document type declarations are not allowed in xl/sharedStrings.xml"},
+        {"NUL in a shared string",
+         withPart(
+             "xl/sharedStrings.xml",
+             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>one</t></si>"
+             "<si><t>a\0b</t></si></sst>"s),
+         "malformed XML in xl/sharedStrings.xml at line 1: a NUL character"},
         {"deep nesting", withPart("xl/worksheets/sheet1.xml", deepNesting(100000)), "XML nesting deeper"},
         {"malformed sheet",
          withPart("xl/worksheets/sheet1.xml", kSheetHead + "\n<sheetData><row></sheetData>"),
@@ -175,20 +182,26 @@ std::string lieAboutSize(std::string bytes, const std::string& name, std::uint32
     return bytes;
 }
 
-bool readWithLimits(const std::string& bytes, const kit::xlsx::ZipLimits& limits, std::string& error) {
+bool readWithLimits(const std::string& bytes, const kit::xlsx::PackageLimits& limits, std::string& error,
+                    BookPtr* loaded = nullptr) {
     BookPtr book = newBook();
-    return kit::xlsx::readPackage(*book, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                  kit::ReadRange{}, limits, error);
+    const bool ok = kit::xlsx::readPackage(*book, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           bytes.size(), kit::ReadRange{}, limits, error);
+    if (loaded) *loaded = std::move(book);
+    return ok;
 }
 
+const char kSstHead[] = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+
+// The shared strings are kept whole by the model, so their bytes are what bounds them.
 TEST(HostileInput, ZipBombStopsAtTheSizeLimits) {
-    const std::string part = "xl/worksheets/sheet1.xml";
-    std::string bytes = withPart(part, kSheetHead + std::string(8 << 20, ' ') + "</worksheet>");
+    const std::string part = "xl/sharedStrings.xml";
+    std::string bytes = withPart(part, kSstHead + std::string(8 << 20, ' ') + "</sst>");
     ASSERT_LT(bytes.size(), 100000u);
     std::string error;
 
-    kit::xlsx::ZipLimits limits;
-    limits.maxPartBytes = 1 << 20;
+    kit::xlsx::PackageLimits limits;
+    limits.zip.maxPartBytes = 1 << 20;
     EXPECT_FALSE(readWithLimits(bytes, limits, error));
     EXPECT_NE(error.find("part " + part + " is too large"), std::string::npos) << error;
 
@@ -197,18 +210,77 @@ TEST(HostileInput, ZipBombStopsAtTheSizeLimits) {
     EXPECT_FALSE(readWithLimits(lying, limits, error));
     EXPECT_NE(error.find(part), std::string::npos) << error;
 
-    limits = kit::xlsx::ZipLimits{};
-    limits.maxTotalBytes = 4 << 20;
+    limits = kit::xlsx::PackageLimits{};
+    limits.zip.maxTotalBytes = 4 << 20;
     EXPECT_FALSE(readWithLimits(bytes, limits, error));
     EXPECT_NE(error.find("package inflates past the size limit"), std::string::npos) << error;
+}
+
+// A worksheet is streamed into the model, so what bounds it is its cells, not
+// its bytes: one several times the byte limit of a part read whole loads in
+// full, by the scanner and by expat alike, and one cell more than the sheet
+// may hold is refused.
+TEST(HostileInput, WorksheetsAreBoundedByTheirCellsNotTheirBytes) {
+    const int rows = 20000;
+    std::string data;
+    for (int r = 1; r <= rows; ++r) {
+        const std::string n = std::to_string(r);
+        data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                "\" t=\"str\"><v>" + std::string(100, 'x') + "</v></c></row>";
+    }
+    const std::string body = sheet("<sheetData>" + data + "</sheetData>");
+    kit::xlsx::PackageLimits limits;
+    limits.zip.maxPartBytes = 1 << 20;
+    ASSERT_GT(body.size(), 2u * limits.zip.maxPartBytes);
+    for (const std::string& xml : {body, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body}) {
+        SCOPED_TRACE(xml.substr(0, 20));
+        const std::string bytes = withPart("xl/worksheets/sheet1.xml", xml);
+        std::string error;
+        BookPtr book;
+        limits.maxSheetCells = 2 * rows;
+        ASSERT_TRUE(readWithLimits(bytes, limits, error, &book)) << error;
+        libxl::Sheet* s = book->getSheet(0);
+        EXPECT_EQ(s->lastRow(), rows);
+        EXPECT_EQ(s->readNum(rows - 1, 0), rows);
+        EXPECT_STREQ(s->readStr(rows - 1, 1), std::wstring(100, L'x').c_str());
+
+        limits.maxSheetCells = 2 * rows - 1;
+        EXPECT_FALSE(readWithLimits(bytes, limits, error));
+        EXPECT_NE(error.find("the worksheet holds more than " + std::to_string(2 * rows - 1) + " cells"),
+                  std::string::npos)
+            << error;
+    }
+}
+
+// Parts each inflating below the floor the ratio starts from are held to it
+// together: the package may not inflate more than the ratio times its size.
+TEST(HostileInput, PartsBelowTheRatioFloorAreHeldToItTogether) {
+    Parts parts = minimalPackage(sheet(std::string(900 << 10, ' ')));
+    setPart(parts, "xl/sharedStrings.xml", kSstHead + std::string(900 << 10, ' ') + "</sst>");
+    const std::string bytes = zipOf(parts);
+    kit::xlsx::PackageLimits limits;
+    limits.zip.ratioFloorBytes = 1 << 20;
+    std::string error;
+    EXPECT_FALSE(readWithLimits(bytes, limits, error));
+    EXPECT_NE(error.find("the package inflates more than 200 times its size"), std::string::npos) << error;
+
+    // Either part alone passes.
+    const std::pair<std::string, std::string> emptied[] = {
+        {"xl/worksheets/sheet1.xml", sheet("<sheetData/>")},
+        {"xl/sharedStrings.xml", kSstHead + std::string("</sst>")}};
+    for (const auto& [part, empty] : emptied) {
+        Parts one = parts;
+        setPart(one, part, empty);
+        EXPECT_TRUE(readWithLimits(zipOf(one), limits, error)) << part << ": " << error;
+    }
 }
 
 TEST(HostileInput, TooManyEntriesIsRefused) {
     Parts parts = minimalPackage(sheet("<sheetData/>"));
     for (int i = 0; i < 20; ++i) parts.emplace_back("extra/" + std::to_string(i), "x");
     std::string bytes = zipOf(parts);
-    kit::xlsx::ZipLimits limits;
-    limits.maxEntries = 10;
+    kit::xlsx::PackageLimits limits;
+    limits.zip.maxEntries = 10;
     std::string error;
     EXPECT_FALSE(readWithLimits(bytes, limits, error));
     EXPECT_NE(error.find("too many entries"), std::string::npos) << error;

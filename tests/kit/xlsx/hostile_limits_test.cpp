@@ -79,6 +79,41 @@ std::string declareSize(std::string bytes, const std::string& name, std::uint32_
     return bytes;
 }
 
+// Moves the central directory of an archive whose last entry is name by gap
+// bytes of padding, which that entry's headers then count as compressed data:
+// its declared compressed size overstates what its data really takes.
+std::string overstateLastEntry(std::string bytes, const std::string& name, std::uint32_t gap) {
+    auto get = [&](std::size_t at, int size) {
+        std::uint32_t v = 0;
+        for (int i = size - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    auto get32 = [&](std::size_t at) { return get(at, 4); };
+    auto add32 = [&](std::size_t at) {
+        const std::uint32_t v = get32(at) + gap;
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const std::size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+    const std::size_t directory = get32(end + 16);
+    std::size_t local = std::string::npos, central = std::string::npos;
+    for (std::size_t i = 0; i + 46 < bytes.size(); ++i) {
+        if (bytes.compare(i, 4, "PK\x03\x04") == 0 && bytes.compare(i + 30, name.size(), name) == 0)
+            local = i;
+        if (bytes.compare(i, 4, "PK\x01\x02") == 0 && bytes.compare(i + 46, name.size(), name) == 0)
+            central = i;
+    }
+    EXPECT_NE(local, std::string::npos);
+    EXPECT_NE(central, std::string::npos);
+    if (local == std::string::npos || central == std::string::npos) return bytes;
+    const std::size_t dataEnd = local + 30 + get(local + 26, 2) + get(local + 28, 2) + get32(local + 18);
+    EXPECT_EQ(dataEnd, directory) << "not the last entry";
+    add32(local + 18);
+    add32(central + 20);
+    add32(end + 16);
+    bytes.insert(directory, std::string(gap, '\x55'));
+    return bytes;
+}
+
 std::string dtd(const std::string& root) {
     return "<?xml version=\"1.0\"?><!DOCTYPE " + root + " [<!ENTITY a \"" + std::string(1000, 'a') +
            "\"><!ENTITY b \"" + repeat("&a;", 1000) + "\">]>";
@@ -106,9 +141,9 @@ struct Refused {
 
 TEST(HostileLimits, RefusedWithTheirReasonAndAnEmptyUsableBook) {
     const Refused cases[] = {
-        {"part declares more than the part limit",
-         declareSize(withSheet(cells("<c r=\"A1\"><v>1</v></c>")), "xl/worksheets/sheet1.xml", 0xFFFFFFF0u),
-         "xl/worksheets/sheet1.xml is too large"},
+        {"part read whole declares more than its limit",
+         declareSize(withSheet(cells("<c r=\"A1\"><v>1</v></c>")), "xl/styles.xml", 0xFFFFFFF0u),
+         "xl/styles.xml is too large"},
         {"DTD in a worksheet", withSheet(dtd("worksheet") + cells("<c r=\"A1\"><v>1</v></c>")),
          "document type declarations are not allowed in xl/worksheets/sheet1.xml"},
         {"DTD in the styles",
@@ -255,6 +290,31 @@ TEST(HostileLimits, PartsInflatingFarBeyondTheirSizeAreRefused) {
         << book->errorMessage();
     EXPECT_EQ(book->sheetCount(), 0);
     expectUsable(*book);
+}
+
+// The ratio counts the compressed bytes a part has consumed, not the size
+// its header declares. Here a bomb's header claims padding after its data as
+// compressed bytes too: against that size the part would inflate in full (40
+// times), and against the archive's size the package may inflate to 200 MB;
+// counted as consumed, it is stopped once past the floor.
+TEST(HostileLimits, BombsAreMeasuredByTheBytesTheyConsume) {
+    const std::string part = "xl/worksheets/sheet1.xml";
+    Parts parts = minimalPackage(sheet(std::string(40 << 20, ' ')));
+    ASSERT_EQ(parts.back().first, part);
+    const std::string honest = zipOf(parts);
+    const std::string lying = overstateLastEntry(honest, part, 1 << 20);
+    ASSERT_GT(lying.size(), honest.size());
+    for (const std::string* bytes : {&honest, &lying}) {
+        BookPtr book = newBook();
+        EXPECT_FALSE(book->loadRaw(bytes->data(), static_cast<unsigned>(bytes->size())));
+        const std::string message = book->errorMessage();
+        EXPECT_NE(message.find("possible zip bomb"), std::string::npos) << message;
+        if (bytes == &lying) {
+            EXPECT_NE(message.find("part " + part + " inflates more than 200 times"), std::string::npos)
+                << message;
+        }
+        EXPECT_EQ(book->sheetCount(), 0);
+    }
 }
 
 // Sheet lists far longer than any real workbook: the work grows with the

@@ -251,8 +251,7 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
         }
         case libxl::CELLTYPE_STRING: {
             const wchar_t* v = sheet_->readStr(row, col);
-            text_ = toUtf16(v);
-            if (text_.size() > 32767) text_.resize(32767);
+            text_ = toUtf16(v, 32767);
             if (text_.empty())
                 value[0] = 3;
             else
@@ -288,11 +287,7 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
     fw.bytes(compiled.rgce.data(), compiled.rgce.size());
     fw.bytes(compiled.extra.data(), compiled.extra.size());
     fw.end();
-    if (hasString) {
-        fw.begin(kString, unicodeStringSize(text_, 2));
-        putUnicodeString(fw, text_, 2);
-        fw.end();
-    }
+    if (hasString) putStringRecord(fw, kString, text_);
     if (!fw.fault().empty()) {
         s_.error = "formula of " + cellName(sheet_, row, col) + ": " + fw.fault();
         return false;

@@ -46,8 +46,7 @@ bool isBuiltinNumFormat(int id) {
 }
 
 void writeFont(RecordWriter& w, libxl::Font* f) {
-    std::u16string name = toUtf16(f->name() ? f->name() : L"Arial");
-    if (name.size() > 255) name.resize(255);
+    std::u16string name = toUtf16(f->name() ? f->name() : L"Arial", 255);
     w.begin(kFont, 14 + unicodeStringSize(name, 1));
     int size = f->size();
     w.u16(unsigned(std::max(1, std::min(409, size)) * 20));
@@ -153,8 +152,7 @@ bool writeStyleRecords(WriteState& s, RecordWriter& w) {
         int id = book.customNumFormatId(i);
         const wchar_t* text = book.customNumFormat(id);
         if (id <= 0 || id > 0xFFFF || !text) continue;
-        std::u16string t = toUtf16(text);
-        if (t.size() > 255) t.resize(255);
+        std::u16string t = toUtf16(text, 255);
         w.begin(kFormat, 2 + unicodeStringSize(t, 2));
         w.u16(unsigned(id));
         putUnicodeString(w, t, 2);

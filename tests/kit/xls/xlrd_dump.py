@@ -66,4 +66,8 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    # Several files: each dump follows a line naming its file.
+    for path in sys.argv[1:]:
+        if len(sys.argv) > 2:
+            print("file %s" % path)
+        main(path)

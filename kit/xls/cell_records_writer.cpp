@@ -313,8 +313,10 @@ void SheetCellWriter::emitRowRecord(int row, bool hasCells) {
     p = B::put16(p, unsigned(row));
     p = B::put16(p, hasCells ? items_.front().col : 0);
     p = B::put16(p, hasCells ? items_.back().col + 1u : 0);
-    // Bit 15 marks a row at the default height.
-    p = B::put16(p, std::min(twips, 0x7FFFu) | (height >= 0 ? 0 : 0x8000u));
+    // A row at the default height carries that height without the custom-height
+    // flag, as Excel writes it; readers that take the whole field as the height
+    // would read bit 15 set as a row over 1,600 points high.
+    p = B::put16(p, std::min(twips, 0x7FFFu));
     p = B::put32(p, 0);
     p = B::put16(p, flags);
     p = B::put16(p, fmt ? xf(fmt) : kFirstCellXf);

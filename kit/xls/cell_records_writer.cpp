@@ -238,7 +238,7 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
     std::wstring formulaText = text ? text : L"";
     formula::CompileResult compiled;
     std::string why;
-    // A formula the format cannot hold (its sheet deleted, longer than the
+    // A formula the format cannot hold (beyond its rows or columns, longer than the
     // format allows) keeps its last result as a plain value; a save never fails for it.
     if (!formula::compile(formulaText, s_.ctx, formula::Kind::Cell, index_, compiled, why)) return true;
     uint8_t value[8] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};

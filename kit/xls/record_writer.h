@@ -59,10 +59,10 @@ public:
     // Ends the current part and opens a CONTINUE record.
     void next();
     void close();
-    // The characters of s, one byte each unless wide. Where
-    // the part fills, the text goes on in a CONTINUE record that opens with
-    // the flag byte again. A surrogate pair is never split between parts:
-    // readers decode each part on its own and refuse half a pair.
+    // The characters of s, one byte each unless wide. Where the part fills,
+    // the text goes on in a CONTINUE record that opens with the flag byte
+    // again. A surrogate pair is never split between parts: readers decode
+    // each part on its own and refuse half a pair.
     void chars(const std::u16string& s, bool wide);
 
 private:

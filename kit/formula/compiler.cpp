@@ -145,16 +145,17 @@ private:
         if (r.first.col > r.last.col)
             std::swap(r.first.col, r.last.col), std::swap(r.first.colRelative, r.last.colRelative);
 
+        bool single = r.shape == Shape::Cell;
         int ixti = -1;
         if (!n.sheet1.empty() || kind_ == Kind::Name) {
             int first = sheet_, last = sheet_;
             if (!n.sheet1.empty()) {
                 first = ctx_.sheetIndex(n.sheet1);
-                if (first < 0) return fail("unknown sheet " + narrow(n.sheet1));
+                if (first < 0) return lostReference(n, single);
                 last = first;
                 if (!n.sheet2.empty()) {
                     last = ctx_.sheetIndex(n.sheet2);
-                    if (last < 0) return fail("unknown sheet " + narrow(n.sheet2));
+                    if (last < 0) return lostReference(n, single);
                     if (last < first) std::swap(first, last);
                 }
             } else if (first < 0) {
@@ -163,7 +164,6 @@ private:
             ixti = ctx_.externSheet(first, last);
             if (ixti < 0 || ixti > 0xFFFF) return fail("cannot refer to sheet " + narrow(n.sheet1));
         }
-        bool single = r.shape == Shape::Cell;
         uint8_t id = single ? (ixti >= 0 ? ptg::Ref3d : ptg::Ref) : (ixti >= 0 ? ptg::Area3d : ptg::Area);
         putU8(rgce(), id | n.operandClass);
         if (ixti >= 0) putU16(rgce(), static_cast<unsigned>(ixti));
@@ -179,11 +179,25 @@ private:
         return true;
     }
 
+    // A reference to a sheet the book does not have (never added, or only in
+    // the book a sheet was copied from) is kept as #REF!, the way the format
+    // keeps a reference whose sheet was deleted: PtgRefErr3d / PtgAreaErr3d
+    // through an EXTERNSHEET entry whose sheets "could not be found" (-1). The
+    // formula and its cached result are saved; readers show #REF!.
+    bool lostReference(const Node& n, bool single) {
+        int ixti = ctx_.externSheet(-1, -1);
+        if (ixti < 0 || ixti > 0xFFFF) return fail("cannot refer to sheet " + narrow(n.sheet1));
+        putU8(rgce(), (single ? ptg::RefErr3d : ptg::AreaErr3d) | n.operandClass);
+        putU16(rgce(), static_cast<unsigned>(ixti));
+        for (int i = 0; i < (single ? 4 : 8); ++i) putU8(rgce(), 0);
+        return true;
+    }
+
     bool name(const Node& n) {
         int scope = sheet_;
         if (!n.sheet1.empty()) {
             scope = ctx_.sheetIndex(n.sheet1);
-            if (scope < 0) return fail("unknown sheet " + narrow(n.sheet1));
+            if (scope < 0) return lostReference(n, true);
         }
         int index = ctx_.nameIndex(n.text, scope);
         if (index <= 0) return fail("unknown name " + narrow(n.text));

@@ -21,7 +21,8 @@ public:
     virtual int sheetIndex(const std::wstring& name) const = 0;
     virtual std::wstring sheetName(int index) const = 0;
     // BIFF8 3-D references go through EXTERNSHEET entries, one per (first, last) sheet
-    // pair. Compile: the entry's index, created when missing; -1 refuses.
+    // pair; -1 for a sheet that could not be found (a reference kept as #REF!).
+    // Compile: the entry's index, created when missing; -1 refuses.
     virtual int externSheet(int firstSheet, int lastSheet) = 0;
     // Decompile: the sheets of entry ixti; false when ixti is unknown.
     virtual bool externSheetRange(int ixti, int* firstSheet, int* lastSheet) const = 0;
@@ -56,8 +57,9 @@ struct CompileResult {
 
 // Compiles text for the sheet with index `sheet` (the scope of local names and, for
 // Kind::Name, the sheet of unqualified references; -1 for none). False with a clear
-// reason in error: syntax error, unknown function, unknown sheet or name, reference
-// beyond 65,536 rows x 256 columns, wrong number of arguments, formula too long.
+// reason in error: syntax error, unknown function, unknown name, reference beyond
+// 65,536 rows x 256 columns, wrong number of arguments, formula too long. A reference
+// to a sheet ctx does not know compiles as #REF! (PtgRefErr3d / PtgAreaErr3d).
 bool compile(const std::wstring& text, BookContext& ctx, Kind kind, int sheet, CompileResult& out,
              std::string& error);
 

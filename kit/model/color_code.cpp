@@ -34,4 +34,20 @@ std::uint32_t paletteRgb(int index) {
     }
 }
 
+int nearestPaletteIndex(std::uint32_t rgb) {
+    int best = 8;
+    long bestDistance = -1;
+    for (int i = 0; i < 56; ++i) {
+        long dr = long((rgb >> 16) & 0xFF) - long((kPalette[i] >> 16) & 0xFF);
+        long dg = long((rgb >> 8) & 0xFF) - long((kPalette[i] >> 8) & 0xFF);
+        long db = long(rgb & 0xFF) - long(kPalette[i] & 0xFF);
+        long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best = i + 8;
+        }
+    }
+    return best;
+}
+
 }  // namespace kit::model

@@ -23,5 +23,8 @@ constexpr std::uint32_t rgbOf(int color) {
 // RGB of a palette index; black for indexes outside the palette, and for the
 // system colours their usual appearance (window text black, background white).
 std::uint32_t paletteRgb(int index);
+// The palette index (8-63) whose colour is nearest to rgb (0xRRGGBB), the
+// first of equals: how an RGB colour is kept where only the palette can be.
+int nearestPaletteIndex(std::uint32_t rgb);
 
 }  // namespace kit::model

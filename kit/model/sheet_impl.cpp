@@ -4,6 +4,7 @@
 
 #include "model/book_impl.h"
 #include "model/name_rules.h"
+#include "xlsx/utf.h"
 
 namespace kit::model {
 
@@ -84,7 +85,7 @@ const wchar_t* SheetImpl::name() const {
 bool SheetImpl::setName(const wchar_t* name) {
     if (!alive_) return fail("sheet no longer belongs to the book");
     if (!name) return fail("sheet name is missing");
-    std::wstring text(name);
+    std::wstring text = xlsx::validText(name);
     std::string reason = checkSheetName(text, book_->limits());
     if (!reason.empty()) return fail(reason);
     if (book_->sheetNameTaken(text, this)) return fail("a sheet with this name already exists");

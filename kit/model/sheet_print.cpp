@@ -6,6 +6,7 @@
 #include "model/name_rules.h"
 #include "model/password_hash.h"
 #include "model/sheet_impl.h"
+#include "xlsx/utf.h"
 
 namespace kit::model {
 
@@ -82,7 +83,7 @@ bool SheetImpl::setNamedRange(const wchar_t* name, int rowFirst, int rowLast, in
                               int scopeId, bool hidden) {
     if (!checkRange(rowFirst, rowLast, colFirst, colLast)) return false;
     if (!name) return fail("name is missing");
-    std::wstring text(name);
+    std::wstring text = xlsx::validText(name);
     std::string reason = checkDefinedName(text, book_->limits());
     if (!reason.empty()) return fail(reason);
     const SheetImpl* scope = nullptr;
@@ -115,9 +116,10 @@ bool SheetImpl::delNamedRange(const wchar_t* name, int scopeId) {
                              : scopeId >= 0                    ? book_->sheetAt(scopeId)
                                                                : nullptr;
     if (scopeId >= 0 && !scope) return fail("scope names no sheet of the book");
+    const std::wstring text = xlsx::validText(name);  // as setNamedRange stored it
     auto& names = book_->names();
     for (auto it = names.begin(); it != names.end(); ++it) {
-        if (it->scope == scope && equalNoCase(it->name, name)) {
+        if (it->scope == scope && equalNoCase(it->name, text)) {
             names.erase(it);
             return ok();
         }
@@ -239,7 +241,7 @@ bool validMargin(double margin) {
 
 bool SheetImpl::setHeader(const wchar_t* header, double margin) {
     if (!alive_) return fail("sheet no longer belongs to the book");
-    std::wstring text = header ? header : L"";
+    std::wstring text = xlsx::validText(header ? header : L"");
     if (text.size() > static_cast<std::size_t>(book_->limits().maxHeaderFooterLength)) {
         return fail("header is longer than 255 characters");
     }
@@ -251,7 +253,7 @@ bool SheetImpl::setHeader(const wchar_t* header, double margin) {
 
 bool SheetImpl::setFooter(const wchar_t* footer, double margin) {
     if (!alive_) return fail("sheet no longer belongs to the book");
-    std::wstring text = footer ? footer : L"";
+    std::wstring text = xlsx::validText(footer ? footer : L"");
     if (text.size() > static_cast<std::size_t>(book_->limits().maxHeaderFooterLength)) {
         return fail("footer is longer than 255 characters");
     }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
+
+#include "xlsx/utf.h"
 
 namespace kit::model {
 
@@ -34,6 +37,8 @@ std::uint32_t StringPool::hashOf(std::wstring_view text) {
 }
 
 StringPool::Id StringPool::intern(std::wstring_view text) {
+    std::wstring repaired;
+    if (xlsx::repairText(text, repaired)) return intern(repaired);
     if ((entries_.size() + 1) * 2 > slots_.size()) grow();
     const std::uint32_t hash = hashOf(text);
     const std::size_t mask = slots_.size() - 1;

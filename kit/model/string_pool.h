@@ -23,6 +23,8 @@ public:
     StringPool(const StringPool&) = delete;
     StringPool& operator=(const StringPool&) = delete;
 
+    // A text holding a character that is no Unicode scalar value (a lone
+    // surrogate, a value past U+10FFFF) is stored with U+FFFD in its place.
     Id intern(std::wstring_view text);
     // Null-terminated; valid while the pool lives.
     const wchar_t* text(Id id) const { return entries_[id].text; }

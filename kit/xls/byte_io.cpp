@@ -76,6 +76,13 @@ std::u16string toUtf16(std::wstring_view text) {
     return out;
 }
 
+std::u16string toUtf16(const wchar_t* text, size_t maxUnits) {
+    std::u16string out = toUtf16(text);
+    if (out.size() > maxUnits)
+        out.resize(maxUnits > 0 && isHighSurrogate(out[maxUnits - 1]) ? maxUnits - 1 : maxUnits);
+    return out;
+}
+
 std::wstring fromUtf16(const char16_t* text, size_t count) {
     std::wstring out;
     out.reserve(count);
@@ -84,6 +91,8 @@ std::wstring fromUtf16(const char16_t* text, size_t count) {
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;  // half of a pair, alone
         }
         out.push_back(wchar_t(c));
     }

@@ -238,7 +238,7 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
     std::wstring formulaText = text ? text : L"";
     formula::CompileResult compiled;
     std::string why;
-    // A formula the format cannot hold (its sheet deleted, longer than the
+    // A formula the format cannot hold (beyond its rows or columns, longer than the
     // format allows) keeps its last result as a plain value; a save never fails for it.
     if (!formula::compile(formulaText, s_.ctx, formula::Kind::Cell, index_, compiled, why)) return true;
     uint8_t value[8] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
@@ -251,8 +251,7 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
         }
         case libxl::CELLTYPE_STRING: {
             const wchar_t* v = sheet_->readStr(row, col);
-            text_ = toUtf16(v);
-            if (text_.size() > 32767) text_.resize(32767);
+            text_ = toUtf16(v, 32767);
             if (text_.empty())
                 value[0] = 3;
             else
@@ -288,11 +287,7 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
     fw.bytes(compiled.rgce.data(), compiled.rgce.size());
     fw.bytes(compiled.extra.data(), compiled.extra.size());
     fw.end();
-    if (hasString) {
-        fw.begin(kString, unicodeStringSize(text_, 2));
-        putUnicodeString(fw, text_, 2);
-        fw.end();
-    }
+    if (hasString) putStringRecord(fw, kString, text_);
     if (!fw.fault().empty()) {
         s_.error = "formula of " + cellName(sheet_, row, col) + ": " + fw.fault();
         return false;
@@ -318,8 +313,10 @@ void SheetCellWriter::emitRowRecord(int row, bool hasCells) {
     p = B::put16(p, unsigned(row));
     p = B::put16(p, hasCells ? items_.front().col : 0);
     p = B::put16(p, hasCells ? items_.back().col + 1u : 0);
-    // Bit 15 marks a row at the default height.
-    p = B::put16(p, std::min(twips, 0x7FFFu) | (height >= 0 ? 0 : 0x8000u));
+    // A row at the default height carries that height without the custom-height
+    // flag, as Excel writes it; readers that take the whole field as the height
+    // would read bit 15 set as a row over 1,600 points high.
+    p = B::put16(p, std::min(twips, 0x7FFFu));
     p = B::put32(p, 0);
     p = B::put16(p, flags);
     p = B::put16(p, fmt ? xf(fmt) : kFirstCellXf);

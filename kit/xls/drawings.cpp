@@ -142,15 +142,11 @@ void putTxo(RecordWriter& w, const std::u16string& text) {
     w.u16(0);
     w.end();
     if (text.empty()) return;
-    bool wide = !fitsLatin1(text);
-    size_t per = (kMaxRecordBody - 1) / (wide ? 2 : 1);
-    for (size_t at = 0; at < text.size(); at += per) {
-        size_t n = std::min(per, text.size() - at);
-        w.begin(kContinue, 1 + n * (wide ? 2 : 1));
-        w.u8(wide ? 1 : 0);
-        for (size_t i = at; i < at + n; ++i) wide ? w.u16(text[i]) : w.u8(text[i]);
-        w.end();
-    }
+    const bool wide = !fitsLatin1(text);
+    ContinuedRecord chars(w, kContinue);
+    w.u8(wide ? 1 : 0);
+    chars.chars(text, wide);
+    chars.close();
     w.begin(kContinue, 16);
     w.u16(0);
     w.u16(0);
@@ -231,11 +227,9 @@ bool writeSheetDrawing(WriteState& s, libxl::Sheet* sh, int sheetIndex, RecordWr
         if (!text || row >= kMaxRows || col >= kMaxCols) continue;
         // The box sits to the right of its cell, a little above it, as Excel places it.
         int boxCol = std::min(col + 1, kMaxCols - 1), boxRow = std::max(0, row - 1);
-        PlannedShape p{
-            true,           row, col, makeAnchor(sh, boxRow, boxCol, 15, 10, width, height), 0, toUtf16(text),
-            toUtf16(author)};
-        if (p.text.size() > 32767) p.text.resize(32767);
-        if (p.author.size() > 255) p.author.resize(255);
+        PlannedShape p{true, row, col, makeAnchor(sh, boxRow, boxCol, 15, 10, width, height), 0, {}, {}};
+        p.text = toUtf16(text, 32767);
+        p.author = toUtf16(author, 255);
         shapes.push_back(std::move(p));
     }
     SheetDrawing& d = s.drawings[size_t(sheetIndex)];

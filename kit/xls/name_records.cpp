@@ -99,8 +99,7 @@ void writeLinkRecords(WriteState& s, RecordWriter& w) {
         }
         w.end();
         for (const std::wstring& n : b.externNames) {
-            std::u16string t = toUtf16(n.c_str());
-            if (t.size() > 255) t.resize(255);
+            std::u16string t = toUtf16(n.c_str(), 255);
             w.begin(kExternName, 2 + 4 + unicodeStringSize(t, 1) + 2);
             w.u16(0);
             w.u32(0);
@@ -127,8 +126,7 @@ void writeLinkRecords(WriteState& s, RecordWriter& w) {
         if (d.builtin >= 0)
             text.push_back(char16_t(d.builtin));
         else
-            text = toUtf16(d.name.c_str());
-        if (text.size() > 255) text.resize(255);
+            text = toUtf16(d.name.c_str(), 255);
         size_t chars = unicodeStringSize(text, 0);
         w.begin(kName, 14 + chars + areaTokensSize(body));
         w.u16((body.hidden ? kNameHidden : 0) | (d.builtin >= 0 ? kNameBuiltin : 0));

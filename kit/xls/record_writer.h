@@ -47,4 +47,34 @@ private:
     std::string fault_;
 };
 
+// A record written as it goes whose body runs on into CONTINUE records when
+// it fills; each part's length is set when the part is closed.
+class ContinuedRecord {
+public:
+    ContinuedRecord(RecordWriter& w, uint16_t id) : w_(w) { open(id); }
+    // Bytes left in the current part.
+    size_t room() const { return kMaxRecordBody - (w_.size() - bodyStart_); }
+    // Offset of the next byte from the start of the current part's header.
+    size_t recordOffset() const { return w_.size() - bodyStart_ + 4; }
+    // Ends the current part and opens a CONTINUE record.
+    void next();
+    void close();
+    // The characters of s, one byte each unless wide. Where the part fills,
+    // the text goes on in a CONTINUE record that opens with the flag byte
+    // again. A surrogate pair is never split between parts: readers decode
+    // each part on its own and refuse half a pair.
+    void chars(const std::u16string& s, bool wide);
+
+private:
+    void open(uint16_t id);
+
+    RecordWriter& w_;
+    size_t header_ = 0;
+    size_t bodyStart_ = 0;
+};
+
+// A record holding only an XLUnicodeString (16-bit count), continued as its
+// length needs.
+void putStringRecord(RecordWriter& w, uint16_t id, const std::u16string& s);
+
 }  // namespace kit::xls

@@ -29,45 +29,6 @@ uint32_t SharedStringsWriter::indexOf(std::wstring_view key, bool owned) {
     return index;
 }
 
-namespace {
-
-// Streams records whose body may run over into CONTINUE records.
-class ContinuedRecord {
-public:
-    ContinuedRecord(RecordWriter& w, uint16_t id) : w_(w) { open(id); }
-    size_t room() const { return kMaxRecordBody - (w_.size() - bodyStart_); }
-    size_t recordOffset() const { return w_.size() - bodyStart_ + 4; }
-    void open(uint16_t id) {
-        header_ = w_.size();
-        w_.u16(id);
-        w_.u16(0);
-        bodyStart_ = w_.size();
-    }
-    void close() { w_.patch16(header_ + 2, unsigned(w_.size() - bodyStart_)); }
-    void next() {
-        close();
-        open(kContinue);
-    }
-
-private:
-    RecordWriter& w_;
-    size_t header_ = 0;
-    size_t bodyStart_ = 0;
-};
-
-// UTF-16 units, each as one byte when none needs two, else little-endian.
-void putChars(std::vector<uint8_t>& out, const char16_t* chars, size_t n, bool wide) {
-    const size_t at = out.size();
-    out.resize(at + n * (wide ? 2 : 1));
-    uint8_t* p = out.data() + at;
-    for (size_t k = 0; k < n; ++k) {
-        *p++ = uint8_t(chars[k]);
-        if (wide) *p++ = uint8_t(chars[k] >> 8);
-    }
-}
-
-}  // namespace
-
 void SharedStringsWriter::write(RecordWriter& w, size_t streamOffset) const {
     size_t perBucket = std::max<size_t>(8, texts_.size() / 128 + 1);
     std::vector<std::pair<uint32_t, uint16_t>> buckets;
@@ -78,22 +39,14 @@ void SharedStringsWriter::write(RecordWriter& w, size_t streamOffset) const {
     for (size_t i = 0; i < texts_.size(); ++i) {
         s = toUtf16(texts_[i]);
         bool wide = !fitsLatin1(s);
-        size_t width = wide ? 2 : 1;
-        // The header and the first character never start a continuation.
-        if (rec.room() < 3 + width) rec.next();
+        // The header and the first character (both halves of a pair) never start a continuation.
+        size_t firstUnits = s.size() > 1 && isHighSurrogate(s[0]) ? 2 : 1;
+        if (rec.room() < 3 + firstUnits * (wide ? 2 : 1)) rec.next();
         if (i % perBucket == 0)
             buckets.emplace_back(uint32_t(streamOffset + w.size()), uint16_t(rec.recordOffset()));
         w.u16(unsigned(s.size()));
         w.u8(wide ? 1 : 0);
-        size_t done = 0;
-        while (true) {
-            size_t n = std::min(s.size() - done, rec.room() / width);
-            putChars(w.buffer(), s.data() + done, n, wide);
-            done += n;
-            if (done == s.size()) break;
-            rec.next();
-            w.u8(wide ? 1 : 0);
-        }
+        rec.chars(s, wide);
     }
     rec.close();
 

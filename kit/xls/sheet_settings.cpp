@@ -24,8 +24,7 @@ unsigned defaultColumnUnits(libxl::Sheet* sh) {
 }
 
 void writeText(RecordWriter& w, uint16_t id, const wchar_t* text) {
-    std::u16string t = toUtf16(text);
-    if (t.size() > 255) t.resize(255);
+    std::u16string t = toUtf16(text, 255);
     if (t.empty()) {
         w.emptyRecord(id);
         return;

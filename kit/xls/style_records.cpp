@@ -2,19 +2,11 @@
 
 #include <cmath>
 
+#include "model/color_code.h"
 #include "record_ids.h"
 
 namespace kit::xls {
 namespace {
-
-// The 56 colours of the default palette, indexes 8 to 63.
-const uint32_t kDefaultPalette[56] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
-    0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
-    0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
-    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
-    0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
 // Bit fields of an XF record, by the word that holds them.
 struct Field {
@@ -35,8 +27,15 @@ constexpr uint16_t kAllAttributesOwn = 0xFC00;
 // Style XF 1-14 as the format's default set writes them.
 constexpr uint16_t kStyleAttributesUnused = 0xF400;
 
+// The file holds palette indexes: an RGB colour (a book in RGB mode) is
+// saved as the palette colour nearest to it.
+int paletteColor(int color) {
+    return model::isRgbColor(color) ? model::nearestPaletteIndex(model::rgbOf(color)) : color;
+}
+
 // XF colour fields hold 7 bits; the automatic colours have their own indexes there.
 unsigned xfColor(int color, unsigned automatic) {
+    color = paletteColor(color);
     return (color >= 0 && color <= 0x7F) ? unsigned(color) : automatic;
 }
 
@@ -46,14 +45,13 @@ bool isBuiltinNumFormat(int id) {
 }
 
 void writeFont(RecordWriter& w, libxl::Font* f) {
-    std::u16string name = toUtf16(f->name() ? f->name() : L"Arial");
-    if (name.size() > 255) name.resize(255);
+    std::u16string name = toUtf16(f->name() ? f->name() : L"Arial", 255);
     w.begin(kFont, 14 + unicodeStringSize(name, 1));
     int size = f->size();
     w.u16(unsigned(std::max(1, std::min(409, size)) * 20));
     // Bit 0 repeats boldness for readers that still look there.
     w.u16((f->bold() ? 0x01 : 0) | (f->italic() ? 0x02 : 0) | (f->strikeOut() ? 0x08 : 0));
-    w.u16(unsigned(f->color()) & 0xFFFF);
+    w.u16(unsigned(paletteColor(f->color())) & 0xFFFF);
     w.u16(f->bold() ? 700 : 400);
     w.u16(unsigned(f->script()));
     w.u8(unsigned(f->underline()));
@@ -153,8 +151,7 @@ bool writeStyleRecords(WriteState& s, RecordWriter& w) {
         int id = book.customNumFormatId(i);
         const wchar_t* text = book.customNumFormat(id);
         if (id <= 0 || id > 0xFFFF || !text) continue;
-        std::u16string t = toUtf16(text);
-        if (t.size() > 255) t.resize(255);
+        std::u16string t = toUtf16(text, 255);
         w.begin(kFormat, 2 + unicodeStringSize(t, 2));
         w.u16(unsigned(id));
         putUnicodeString(w, t, 2);
@@ -180,7 +177,10 @@ bool writeStyleRecords(WriteState& s, RecordWriter& w) {
 
     w.begin(kPalette, 2 + 4 * 56);
     w.u16(56);
-    for (uint32_t rgb : kDefaultPalette) w.u32(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    for (int i = 8; i < 64; ++i) {
+        uint32_t rgb = model::paletteRgb(i);
+        w.u32(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    }
     w.end();
     return true;
 }
@@ -265,19 +265,7 @@ ColorMap colorMap(const std::vector<uint32_t>& palette) {
     ColorMap map(65536);
     for (size_t i = 0; i < map.size(); ++i) map[i] = int(i);
     for (size_t i = 0; i < palette.size() && i < 56; ++i) {
-        uint32_t rgb = palette[i];
-        if (rgb == kDefaultPalette[i]) continue;
-        long best = -1;
-        for (int k = 0; k < 56; ++k) {
-            long dr = long(rgb >> 16 & 0xFF) - long(kDefaultPalette[k] >> 16 & 0xFF);
-            long dg = long(rgb >> 8 & 0xFF) - long(kDefaultPalette[k] >> 8 & 0xFF);
-            long db = long(rgb & 0xFF) - long(kDefaultPalette[k] & 0xFF);
-            long d = dr * dr + dg * dg + db * db;
-            if (best < 0 || d < best) {
-                best = d;
-                map[8 + i] = 8 + k;
-            }
-        }
+        if (palette[i] != model::paletteRgb(int(8 + i))) map[8 + i] = model::nearestPaletteIndex(palette[i]);
     }
     return map;
 }

@@ -84,8 +84,7 @@ bool writeGlobals(WriteState& s, std::vector<uint8_t>& out, std::vector<size_t>&
 
     for (int i = 0; i < book.sheetCount(); ++i) {
         libxl::Sheet* sh = book.getSheet(i);
-        std::u16string name = toUtf16(sh ? sh->name() : L"Sheet");
-        if (name.size() > 31) name.resize(31);
+        std::u16string name = toUtf16(sh ? sh->name() : L"Sheet", 31);
         w.begin(kBoundSheet, 6 + unicodeStringSize(name, 1));
         sheetOffsetAt.push_back(w.size());
         w.u32(0);

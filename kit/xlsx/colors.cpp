@@ -3,17 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/color_code.h"
+
 namespace kit::xlsx {
 namespace {
-
-// The default BIFF8 palette, indexes 8 to 63.
-const long kPalette[56] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-                           0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
-                           0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
-                           0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-                           0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-                           0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
-                           0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
 // Colours of the default Office theme in SpreadsheetML's theme order
 // (lt1, dk1, lt2, dk2, accent1-6, hlink, folHlink).
@@ -26,28 +19,6 @@ bool isSpecialIndex(long c) {
 }
 
 }  // namespace
-
-long paletteRgb(int index) {
-    if (index >= 0 && index < 8) index += 8;
-    if (index < 8 || index > 63) return -1;
-    return kPalette[index - 8];
-}
-
-int nearestPaletteIndex(long rgb) {
-    int best = 8;
-    long bestDistance = -1;
-    for (int i = 0; i < 56; ++i) {
-        long dr = ((rgb >> 16) & 0xFF) - ((kPalette[i] >> 16) & 0xFF);
-        long dg = ((rgb >> 8) & 0xFF) - ((kPalette[i] >> 8) & 0xFF);
-        long db = (rgb & 0xFF) - (kPalette[i] & 0xFF);
-        long d = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || d < bestDistance) {
-            bestDistance = d;
-            best = i + 8;
-        }
-    }
-    return best;
-}
 
 long themeRgb(int theme, double tint) {
     long rgb = theme >= 0 && theme < 12 ? kTheme[theme] : 0;
@@ -79,7 +50,7 @@ libxl::Color colorFromAttrs(const libxl::Book& book, const ColorAttrs& a, libxl:
         if (index >= 0 && index < 8) index += 8;
         if (index >= 8 && index <= 63) {
             if (!book.rgbMode()) return static_cast<libxl::Color>(index);
-            rgb = paletteRgb(static_cast<int>(index));
+            rgb = static_cast<long>(model::paletteRgb(static_cast<int>(index)));
         } else if (isSpecialIndex(index)) {
             return static_cast<libxl::Color>(index);
         }
@@ -88,7 +59,7 @@ libxl::Color colorFromAttrs(const libxl::Book& book, const ColorAttrs& a, libxl:
     }
     if (rgb < 0) return fallback;
     if (book.rgbMode()) return book.colorPack((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    return static_cast<libxl::Color>(nearestPaletteIndex(rgb));
+    return static_cast<libxl::Color>(model::nearestPaletteIndex(static_cast<std::uint32_t>(rgb)));
 }
 
 std::string colorAttributes(const libxl::Book& book, libxl::Color color) {

@@ -7,10 +7,6 @@
 
 namespace kit::xlsx {
 
-// 0xRRGGBB of palette index 8-63 (0-7 repeat 8-15); -1 for other indexes.
-long paletteRgb(int index);
-// The palette index (8-63) closest to an RGB value.
-int nearestPaletteIndex(long rgb);
 // RGB of a colour of the default Office theme, with SpreadsheetML's tint applied.
 long themeRgb(int theme, double tint);
 

@@ -2,8 +2,24 @@
 
 namespace kit::xlsx {
 
+bool repairText(std::wstring_view text, std::wstring& out) {
+    std::size_t at = 0;
+    while (at < text.size() && isScalarValue(static_cast<char32_t>(text[at]))) ++at;
+    if (at == text.size()) return false;
+    out.assign(text);
+    for (; at < out.size(); ++at)
+        if (!isScalarValue(static_cast<char32_t>(out[at]))) out[at] = L'\uFFFD';
+    return true;
+}
+
+std::wstring validText(std::wstring_view text) {
+    std::wstring out;
+    if (!repairText(text, out)) out.assign(text);
+    return out;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    if (!isScalarValue(c)) c = 0xFFFD;
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -75,7 +91,7 @@ void appendWide(std::wstring& out, std::string_view s) {
             c = (c << 6) | (p[i] & 0x3F);
         }
         static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        if (!ok || c < minimum[extra] || !isScalarValue(c)) {
             out.push_back(L'\uFFFD');
             ++p;
             continue;

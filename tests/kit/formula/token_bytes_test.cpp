@@ -56,6 +56,11 @@ TEST(FormulaTokens, MatchHandWorkedBytes) {
         // add-in function: PtgNameX (EXTERNSHEET, EXTERNNAME) then PtgFuncVar(args + 1, 255)
         {L"IFERROR(1,2)", {0x39, 0xFF, 0x7F, 1, 0, 0, 0, 0x1E, 1, 0, 0x1E, 2, 0, 0x42, 3, 0xFF, 0}, {}},
         {L"A:A", {0x45, 0, 0, 0xFF, 0xFF, 0x00, 0x40, 0x00, 0x40}, {}},
+        // a sheet the book does not have: PtgRefErr3d / PtgAreaErr3d in the reference's class,
+        // through EXTERNSHEET entry 0 created for "sheet not found" (-1, -1)
+        {L"Nowhere!A1*2", {0x5C, 0, 0, 0, 0, 0, 0, 0x1E, 2, 0, 0x05}, {}},
+        {L"SUM('My Sheet:Nowhere'!A1:B2)", {0x3D, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x42, 1, 4, 0}, {}},
+        {L"Nowhere!Rate", {0x5C, 0, 0, 0, 0, 0, 0}, {}},
     };
     for (const Expected& c : cases) {
         FakeBook book;
@@ -65,6 +70,12 @@ TEST(FormulaTokens, MatchHandWorkedBytes) {
         EXPECT_EQ(out.rgce, c.rgce) << std::string(c.text, c.text + wcslen(c.text));
         EXPECT_EQ(out.extra, c.extra) << std::string(c.text, c.text + wcslen(c.text));
     }
+    FakeBook book;
+    CompileResult out;
+    std::string error;
+    ASSERT_TRUE(compile(L"Nowhere!A1", book, Kind::Cell, 0, out, error)) << error;
+    ASSERT_EQ(book.externSheets.size(), 1u);
+    EXPECT_EQ(book.externSheets[0], std::make_pair(-1, -1));
 }
 
 TEST(FormulaTokens, AddinNamesCarryTheXlfnPrefixWhenNewerThanBiff8) {
@@ -106,8 +117,6 @@ TEST(FormulaTokens, RefusesWhatBiff8CannotHold) {
     const Bad cases[] = {
         {L"IW1", "reference IW1 is beyond the 65,536 rows x 256 columns of an xls sheet"},
         {L"A65537", "reference A65537 is beyond the 65,536 rows x 256 columns of an xls sheet"},
-        {L"Nowhere!A1", "unknown sheet Nowhere"},
-        {L"Sheet1:Nowhere!A1", "unknown sheet Nowhere"},
         {L"Unknown+1", "unknown name Unknown"},
     };
     for (const Bad& c : cases) {

@@ -142,7 +142,7 @@ TEST(CellWalk, FormulaFallbackSharesTheTextOfOrdinaryCells) {
     BookPtr book = newBook();
     libxl::Sheet* s = book->addSheet(L"S");
     s->writeStr(0, 0, L"same");
-    ASSERT_TRUE(s->writeFormulaStr(0, 1, L"Gone!A1", L"same")) << book->errorMessage();
+    ASSERT_TRUE(s->writeFormulaStr(0, 1, L"A70000", L"same")) << book->errorMessage();  // beyond its rows
     s->writeStr(1, 0, L"same");
     s->writeStr(1, 1, L"other");
 

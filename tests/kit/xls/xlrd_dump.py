@@ -39,6 +39,11 @@ def main(path):
                 print('cell %s!%s %s %s fmt="%s" font="%s" size=%d bold=%d italic=%d color=%d' % (
                     sh.name, cell_name(r, c), TYPES.get(cell.ctype, "?"), value, fmt, font.name,
                     font.height // 20, font.bold, font.italic, font.colour_index))
+                fill, border = xf.background, xf.border
+                print("style %s!%s fill=%d/%d/%d borders=%d/%d/%d/%d" % (
+                    sh.name, cell_name(r, c), fill.fill_pattern, fill.pattern_colour_index,
+                    fill.background_colour_index, border.left_colour_index, border.right_colour_index,
+                    border.top_colour_index, border.bottom_colour_index))
         for (r1, r2, c1, c2) in sh.merged_cells:
             print("merge %s!%s:%s" % (sh.name, cell_name(r1, c1), cell_name(r2 - 1, c2 - 1)))
         for c in sorted(sh.colinfo_map):
@@ -66,4 +71,8 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    # Several files: each dump follows a line naming its file.
+    for path in sys.argv[1:]:
+        if len(sys.argv) > 2:
+            print("file %s" % path)
+        main(path)

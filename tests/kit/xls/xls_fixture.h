@@ -70,9 +70,11 @@ private:
     std::string path_;
 };
 
-// Runs a python3 script with arguments; its standard output, or "" with a failure.
-inline std::string runPython(const std::string& script, const std::string& args, int* status = nullptr) {
-    std::string cmd = std::string(ZXL_PYTHON) + " " + script + " " + args + " 2>&1";
+// Runs a script with arguments through interpreter; its output (standard
+// and error), or "" with a failure.
+inline std::string runScript(const std::string& interpreter, const std::string& script,
+                             const std::string& args, int* status = nullptr) {
+    std::string cmd = interpreter + " " + script + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return "";
     std::string out;
@@ -82,6 +84,10 @@ inline std::string runPython(const std::string& script, const std::string& args,
     int rc = pclose(p);
     if (status) *status = rc;
     return out;
+}
+
+inline std::string runPython(const std::string& script, const std::string& args, int* status = nullptr) {
+    return runScript(ZXL_PYTHON, script, args, status);
 }
 
 inline std::string scriptPath(const char* name) {

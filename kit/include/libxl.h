@@ -5,6 +5,7 @@
 #include "libxl/IFormatT.h"
 #include "libxl/ISheetT.h"
 #include "libxl/enums.h"
+#include "libxl/version.h"
 
 namespace libxl {
 using Book = IBookT<wchar_t>;

@@ -18,5 +18,6 @@ using Font = IFontT<wchar_t>;
 libxl::IBookT<wchar_t>* xlCreateBookW();
 // A new empty xlsx book; it reads transitional and strict files.
 libxl::IBookT<wchar_t>* xlCreateXMLBookW();
-// The kit's version text.
+// The kit's version text as the library was built; the headers' own is
+// ZXLKIT_VERSION_TEXT (libxl/version.h).
 const char* xlKitVersion();

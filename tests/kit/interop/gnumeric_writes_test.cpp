@@ -1,8 +1,8 @@
-// gnumeric's ssconvert writes xls and xlsx files from a gnumeric XML source
-// made here, and the kit loads what it wrote. Left out, as the kit loses them
-// today: the cached error result of a formula (=1/0 loads without a result),
-// and widths written without the custom-width flag (gnumeric's xlsx gives the
-// other columns one).
+// gnumeric's ssconvert writes xls and xlsx files from a gnumeric XML source of
+// the common sheet (kSourceSheetFacts) plus an error constant, and the kit
+// loads what it wrote. Left out, as the kit loses them today: the cached error
+// result of a formula (=1/0 loads without a result), and widths written
+// without the custom-width flag (gnumeric's xlsx gives the other columns one).
 #include <gtest/gtest.h>
 
 #include "interop_support.h"
@@ -52,21 +52,8 @@ const char* const kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
 </gnm:Workbook>
 )";
 
-const Fact kFacts[] = {
-    text("A1", L"Bold title"),
-    bold("A1"),
-    merge("A1:B1"),
-    text("C1", L"caf\u00e9 \u65e5\u672c"),
-    number("A2", 3.25),
-    numFormat("A2", L"0.000"),
-    boolean("B2", true),
-    date("C2", 45351),  // 2024-02-29
-    formula("D2", L"A2*2", 6.5),
-    error("A3", libxl::ERRORTYPE_DIV_0),
-    name(L"Price", "A2"),
-    name(L"Block", "A1:D2"),
-    columnWidth("A1", 18, 30),  // 144 points
-};
+// Beyond the common sheet: an error constant, which an ODS source cannot hold.
+const Fact kGnumericFacts[] = {error("A3", libxl::ERRORTYPE_DIV_0)};
 
 class GnumericWrites : public ::testing::TestWithParam<bool> {};
 
@@ -83,7 +70,8 @@ TEST_P(GnumericWrites, KitLoadsValuesFormatsMergesNamesAndWidths) {
     std::string why;
     BookPtr book = loadBook(dir + "/" + target, xlsx, why);
     ASSERT_TRUE(book) << why << "\n" << readFile(dir + "/ssconvert.log");
-    for (const Fact& fact : kFacts) EXPECT_EQ(mismatch(*book, fact), "") << fact;
+    expectFacts(*book, kSourceSheetFacts);
+    expectFacts(*book, kGnumericFacts);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, GnumericWrites, ::testing::Values(false, true),

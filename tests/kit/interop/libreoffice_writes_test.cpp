@@ -1,7 +1,8 @@
-// LibreOffice writes xls and xlsx files from a flat ODS source made here, and
-// the kit loads what it wrote. Left out, as the kit loses them today: cached
-// error results of formulas (an ODS source has no error constant) and the
-// sheet's default column width in xlsx.
+// LibreOffice writes xls and xlsx files from a flat ODS source of the common
+// sheet (kSourceSheetFacts), and the kit loads what it wrote. Left out, as the
+// kit loses them today: an error value (an ODS source holds errors only as
+// formula results, whose cached error the kit drops) and the sheet's default
+// column width that the xlsx file gives the other columns.
 #include <gtest/gtest.h>
 
 #include "interop_support.h"
@@ -64,21 +65,6 @@ const char* const kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:document>
 )";
 
-const Fact kFacts[] = {
-    text("A1", L"Bold title"),
-    bold("A1"),
-    merge("A1:B1"),
-    text("C1", L"caf\u00e9 \u65e5\u672c"),
-    number("A2", 3.25),
-    numFormat("A2", L"0.000"),
-    boolean("B2", true),
-    date("C2", 45351),  // 2024-02-29
-    formula("D2", L"A2*2", 6.5),
-    name(L"Price", "A2"),
-    name(L"Block", "A1:D2"),
-    columnWidth("A1", 18, 30),  // 2 inches
-};
-
 class LibreOfficeWrites : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LibreOfficeWrites, KitLoadsValuesFormatsMergesNamesAndWidths) {
@@ -92,7 +78,7 @@ TEST_P(LibreOfficeWrites, KitLoadsValuesFormatsMergesNamesAndWidths) {
     std::string why;
     BookPtr book = loadBook(dir + (xlsx ? "/facts.xlsx" : "/facts.xls"), xlsx, why);
     ASSERT_TRUE(book) << why << "\n" << readFile(dir + "/soffice.log");
-    for (const Fact& fact : kFacts) EXPECT_EQ(mismatch(*book, fact), "") << fact;
+    expectFacts(*book, kSourceSheetFacts);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, LibreOfficeWrites, ::testing::Values(false, true),

@@ -39,28 +39,9 @@ std::ostream& operator<<(std::ostream& out, const Block& b) {
     return out << "rows " << b.rowFirst << "-" << b.rowLast << ", columns " << b.colFirst << "-" << b.colLast;
 }
 
-std::string utf8(const wchar_t* text) {
-    if (!text) return "(null)";
-    std::string out;
-    for (; *text; ++text) {
-        auto c = static_cast<unsigned long>(*text);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+// For messages: a text as gtest shows wide strings, non-ASCII escaped.
+std::string shown(const wchar_t* text) {
+    return text ? ::testing::PrintToString(std::wstring(text)) : "null";
 }
 
 bool same(const wchar_t* a, const wchar_t* b) {
@@ -72,15 +53,15 @@ std::string describeCell(libxl::Book& book, libxl::Sheet& sheet, int row, int co
     std::ostringstream out;
     libxl::CellType type = sheet.cellType(row, col);
     out << "the kit has: type " << type;
-    if (sheet.isFormula(row, col)) out << ", formula " << utf8(sheet.readFormula(row, col));
-    if (type == libxl::CELLTYPE_STRING) out << ", text \"" << utf8(sheet.readStr(row, col)) << '"';
+    if (sheet.isFormula(row, col)) out << ", formula " << shown(sheet.readFormula(row, col));
+    if (type == libxl::CELLTYPE_STRING) out << ", text " << shown(sheet.readStr(row, col));
     if (type == libxl::CELLTYPE_NUMBER) out << ", number " << sheet.readNum(row, col);
     if (type == libxl::CELLTYPE_BOOLEAN) out << ", boolean " << sheet.readBool(row, col);
     if (type == libxl::CELLTYPE_ERROR) out << ", error " << sheet.readError(row, col);
     out << ", date " << sheet.isDate(row, col);
     if (libxl::Format* format = sheet.cellFormat(row, col)) {
         const wchar_t* code = book.customNumFormat(format->numFormat());
-        out << ", number format " << format->numFormat() << (code ? " " + utf8(code) : std::string());
+        out << ", number format " << format->numFormat() << (code ? " " + shown(code) : std::string());
         out << ", bold " << (format->font() && format->font()->bold());
     } else {
         out << ", no format";
@@ -135,7 +116,7 @@ std::string nameMismatch(libxl::Sheet& sheet, const Block& expected, const wchar
         const wchar_t* text =
             sheet.namedRange(i, &found.rowFirst, &found.rowLast, &found.colFirst, &found.colLast, &scope);
         if (same(text, name) && found == expected && scope == libxl::SCOPE_WORKBOOK) return {};
-        out << " " << utf8(text) << " (" << found << ", scope " << scope << ")";
+        out << " " << shown(text) << " (" << found << ", scope " << scope << ")";
     }
     return out.str();
 }
@@ -167,7 +148,7 @@ std::ostream& operator<<(std::ostream& out, const Fact& fact) {
                                          "date",  "formula", "number format", "bold",
                                          "merge", "name",    "column width"};
     out << kKinds[fact.kind] << " at " << fact.where;
-    if (fact.text) out << ": " << utf8(fact.text);
+    if (fact.text) out << ": " << shown(fact.text);
     switch (fact.kind) {
         case Fact::Number:
         case Fact::Boolean:

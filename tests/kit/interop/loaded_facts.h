@@ -2,6 +2,9 @@
 // check that the kit loaded each fact from it (first sheet): values, formats,
 // merges, names and widths.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -18,46 +21,69 @@ struct Fact {
     double upTo = 0;      // the greatest width
 };
 
-inline Fact text(const char* cell, const wchar_t* value) {
+constexpr Fact text(const char* cell, const wchar_t* value) {
     return {Fact::Text, cell, value};
 }
-inline Fact number(const char* cell, double value) {
+constexpr Fact number(const char* cell, double value) {
     return {Fact::Number, cell, nullptr, value};
 }
-inline Fact boolean(const char* cell, bool value) {
+constexpr Fact boolean(const char* cell, bool value) {
     return {Fact::Boolean, cell, nullptr, value ? 1.0 : 0.0};
 }
-inline Fact error(const char* cell, libxl::ErrorType code) {
+constexpr Fact error(const char* cell, libxl::ErrorType code) {
     return {Fact::Error, cell, nullptr, double(code)};
 }
 // A number shown as a date.
-inline Fact date(const char* cell, double serial) {
+constexpr Fact date(const char* cell, double serial) {
     return {Fact::Date, cell, nullptr, serial};
 }
-inline Fact formula(const char* cell, const wchar_t* expr, double cached) {
+constexpr Fact formula(const char* cell, const wchar_t* expr, double cached) {
     return {Fact::Formula, cell, expr, cached};
 }
-inline Fact numFormat(const char* cell, const wchar_t* code) {
+constexpr Fact numFormat(const char* cell, const wchar_t* code) {
     return {Fact::NumFormatCode, cell, code};
 }
-inline Fact bold(const char* cell) {
+constexpr Fact bold(const char* cell) {
     return {Fact::Bold, cell, nullptr};
 }
-inline Fact merge(const char* block) {
+constexpr Fact merge(const char* block) {
     return {Fact::Merge, block, nullptr};
 }
 // A workbook-wide name of the block.
-inline Fact name(const wchar_t* definedName, const char* block) {
+constexpr Fact name(const wchar_t* definedName, const char* block) {
     return {Fact::Name, block, definedName};
 }
 // Writers turn a width into characters with their own font metrics: a range.
-inline Fact columnWidth(const char* cell, double least, double greatest) {
+constexpr Fact columnWidth(const char* cell, double least, double greatest) {
     return {Fact::ColumnWidth, cell, nullptr, least, greatest};
 }
+
+// The sheet the writers' sources describe (named Facts), as the kit must load
+// it from every file they write.
+inline constexpr Fact kSourceSheetFacts[] = {
+    text("A1", L"Bold title"),
+    bold("A1"),
+    merge("A1:B1"),
+    text("C1", L"caf\u00e9 \u65e5\u672c"),
+    number("A2", 3.25),
+    numFormat("A2", L"0.000"),
+    boolean("B2", true),
+    date("C2", 45351),  // 2024-02-29
+    formula("D2", L"A2*2", 6.5),
+    name(L"Price", "A2"),
+    name(L"Block", "A1:D2"),
+    columnWidth("A1", 18, 30),  // 2 inches
+};
 
 // Empty when the book's first sheet holds the fact; otherwise what the kit
 // loaded in its place.
 std::string mismatch(libxl::Book& book, const Fact& fact);
+
+// One test failure for each fact the book's first sheet does not hold.
+template <std::size_t N>
+void expectFacts(libxl::Book& book, const Fact (&facts)[N]) {
+    for (const Fact& fact : facts) EXPECT_EQ(mismatch(book, fact), "") << fact;
+}
 
 std::ostream& operator<<(std::ostream& out, const Fact& fact);
 

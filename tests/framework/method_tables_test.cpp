@@ -11,7 +11,6 @@
 #include <cctype>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "bundle_host.h"
@@ -60,15 +59,26 @@ struct ClassSpec {
     std::set<qlong> withoutBehaviour;
 };
 
-// "First parameter, sheetName, is required.", "Unknown third parameter, colFirst. ..."
-std::size_t ordinal(const std::string& word) {
-    static const char* const kWords[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
-    std::string lower;
-    for (char c : word) lower += char(std::tolower(static_cast<unsigned char>(c)));
-    for (std::size_t i = 0; i < std::size(kWords); ++i) {
-        if (lower == kWords[i]) return i;
+// The parameter a report names by its place, as in "First parameter,
+// sheetName, is required." or "Unknown third parameter, colFirst. ...";
+// false when the report names none.
+bool namedParameter(const std::string& detail, std::size_t& at, std::string& name) {
+    static const char* const kPlaces[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
+    const std::string marker = " parameter, ";
+    const std::size_t found = detail.find(marker);
+    if (found == std::string::npos || found == 0) return false;
+    const std::size_t space = detail.rfind(' ', found - 1);
+    const std::size_t start = space == std::string::npos ? 0 : space + 1;
+    std::string place;
+    for (std::size_t k = start; k < found; ++k)
+        place += char(std::tolower(static_cast<unsigned char>(detail[k])));
+    std::size_t end = found + marker.size();
+    while (end < detail.size() && std::isalpha(static_cast<unsigned char>(detail[end]))) ++end;
+    name = detail.substr(found + marker.size(), end - found - marker.size());
+    for (at = 0; at < std::size(kPlaces); ++at) {
+        if (place == kPlaces[at]) return !name.empty();
     }
-    return std::size(kWords);
+    return false;
 }
 
 class MethodTables : public HostTest {
@@ -125,8 +135,6 @@ protected:
     // name, and a parameter the report names is the listed one at that
     // place. Ids of the class's hundred that are not listed are not served.
     void checkDispatch(const Instance& object, const ClassSpec& spec) {
-        static const std::regex kNamedParameter(
-            "(first|second|third|fourth|fifth|sixth) parameter, ([A-Za-z]+)", std::regex::icase);
         std::set<qlong> listedIds;
         for (const MethodInfo& method : host.methods(object.classId)) {
             SCOPED_TRACE(narrow(method.name));
@@ -147,11 +155,11 @@ protected:
             const ErrorCall& report = host.errors().front();
             EXPECT_EQ(report.method, method.name) << "the dispatcher's name";
             const std::string detail = narrow(report.detail);
-            std::smatch named;
-            if (std::regex_search(detail, named, kNamedParameter)) {
-                const std::size_t at = ordinal(named[1]);
+            std::size_t at = 0;
+            std::string named;
+            if (namedParameter(detail, at, named)) {
                 ASSERT_LT(at, method.params.size()) << detail;
-                EXPECT_EQ(narrow(method.params[at].name), named[2].str()) << detail;
+                EXPECT_EQ(narrow(method.params[at].name), named) << detail;
             }
         }
         ASSERT_FALSE(listedIds.empty());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every package the build, the tests, the demo and the benchmarks'
 # readers need (Debian). Pillow (python3-pil): openpyxl drops pictures without it.
+# gnumeric (ssconvert) and LibreOffice also write files the tests load.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -13,4 +14,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   zlib1g-dev libdeflate-dev \
   python3 python3-openpyxl python3-pil python3-xlrd python3-xlwt \
   libspreadsheet-parseexcel-perl \
-  libreoffice-calc-nogui >/dev/null
+  libreoffice-calc-nogui gnumeric >/dev/null

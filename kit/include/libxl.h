@@ -5,6 +5,7 @@
 #include "libxl/IFormatT.h"
 #include "libxl/ISheetT.h"
 #include "libxl/enums.h"
+#include "libxl/version.h"
 
 namespace libxl {
 using Book = IBookT<wchar_t>;
@@ -17,5 +18,6 @@ using Font = IFontT<wchar_t>;
 libxl::IBookT<wchar_t>* xlCreateBookW();
 // A new empty xlsx book; it reads transitional and strict files.
 libxl::IBookT<wchar_t>* xlCreateXMLBookW();
-// The kit's version text.
+// The kit's version text as the library was built; the headers' own is
+// ZXLKIT_VERSION_TEXT (libxl/version.h).
 const char* xlKitVersion();

@@ -30,6 +30,10 @@ const char* sofficePath() {
     return "/usr/bin/soffice";
 }
 
+const char* ssconvertPath() {
+    return "/usr/bin/ssconvert";
+}
+
 bool underCi() {
     const char* ci = std::getenv("CI");
     return ci && *ci && std::string(ci) != "0" && std::string(ci) != "false";
@@ -58,6 +62,10 @@ std::string missingReader(Reader reader) {
             return std::string(
                        "LibreOffice is missing: install the Debian package libreoffice-calc-nogui (no ") +
                    sofficePath() + ")";
+        case Reader::Gnumeric:
+            if (access(ssconvertPath(), X_OK) == 0) return "";
+            return std::string("gnumeric is missing: install the Debian package gnumeric (no ") +
+                   ssconvertPath() + ")";
     }
     return "unknown reader";
 }

@@ -1,8 +1,8 @@
 // The independent readers that check the files the kit writes (openpyxl,
-// xlrd, xlwt, LibreOffice, Spreadsheet::ParseExcel), and what a test does when one is missing: outside
-// CI it skips with the package to install; under CI (CI set in the
-// environment) it fails, so a machine set up without a reader cannot pass
-// unnoticed.
+// xlrd, xlwt, LibreOffice, Spreadsheet::ParseExcel, gnumeric), and what a
+// test does when one is missing: outside CI it skips with the package to
+// install; under CI (CI set in the environment) it fails, so a machine set
+// up without a reader cannot pass unnoticed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ enum class Reader {
     Xlwt,              // python3-xlwt (writes files the kit must read)
     LibreOffice,       // soffice from libreoffice-calc-nogui
     ParseExcel,        // perl's Spreadsheet::ParseExcel (libspreadsheet-parseexcel-perl)
+    Gnumeric,          // ssconvert from gnumeric (writes files the kit must read)
 };
 
 // Empty when the reader is there; otherwise what is missing and the Debian
@@ -29,6 +30,9 @@ bool underCi();
 
 // The path of LibreOffice's command.
 const char* sofficePath();
+
+// The path of gnumeric's converter.
+const char* ssconvertPath();
 
 }  // namespace zxl_test
 

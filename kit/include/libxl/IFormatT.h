@@ -1,5 +1,8 @@
 // A cell format of a book (number format, font, alignment, borders, fill,
-// protection). Owned by its book; never deleted by callers.
+// protection). Owned by its book; never deleted by callers. A void setter
+// given a value outside its enumeration leaves the format as it was.
+// Colours: a palette index, or in RGB mode a value made by
+// IBookT::colorPack.
 #pragma once
 #include "IFontT.h"
 #include "enums.h"
@@ -13,7 +16,9 @@ public:
     // Only a font of the same book is taken; otherwise false.
     virtual bool setFont(IFontT<TCHAR>* font) = 0;
 
-    // A built-in id (NumFormat) or a custom id from IBookT::addCustomNumFormat.
+    // A built-in id (below 164; NumFormat names the common ones) or a custom
+    // id from IBookT::addCustomNumFormat; an unknown custom id is refused
+    // (errorMessage).
     virtual int numFormat() const = 0;
     virtual void setNumFormat(int numFormat) = 0;
 
@@ -23,15 +28,16 @@ public:
     virtual void setAlignV(AlignV align) = 0;
     virtual bool wrap() const = 0;
     virtual void setWrap(bool wrap) = 0;
-    // 0-90 counter-clockwise, 91-180 clockwise (90 + degrees), 255 vertical text.
+    // Degrees: 0-90 counter-clockwise, 91-180 clockwise (90 + degrees), 255
+    // vertical text; other values are refused (false).
     virtual int rotation() const = 0;
     virtual bool setRotation(int rotation) = 0;
     virtual int indent() const = 0;
-    virtual void setIndent(int indent) = 0;  // 0-15; larger values are clamped
+    virtual void setIndent(int indent) = 0;  // levels, 0-15; values outside are clamped
     virtual bool shrinkToFit() const = 0;
     virtual void setShrinkToFit(bool shrink) = 0;
 
-    // The four outer borders at once.
+    // The four outer borders at once. Borders are none and black by default.
     virtual void setBorder(BorderStyle style = BORDERSTYLE_THIN) = 0;
     virtual void setBorderColor(Color color) = 0;
 
@@ -53,6 +59,7 @@ public:
     virtual Color borderBottomColor() const = 0;
     virtual void setBorderBottomColor(Color color) = 0;
 
+    // Which diagonals are drawn; their style and colour are shared.
     virtual BorderDiagonal borderDiagonal() const = 0;
     virtual void setBorderDiagonal(BorderDiagonal border) = 0;
     virtual BorderStyle borderDiagonalStyle() const = 0;
@@ -60,6 +67,8 @@ public:
     virtual Color borderDiagonalColor() const = 0;
     virtual void setBorderDiagonalColor(Color color) = 0;
 
+    // A solid fill shows the foreground colour; patterns draw the foreground
+    // over the background.
     virtual FillPattern fillPattern() const = 0;
     virtual void setFillPattern(FillPattern pattern) = 0;
     virtual Color patternForegroundColor() const = 0;
@@ -67,6 +76,8 @@ public:
     virtual Color patternBackgroundColor() const = 0;
     virtual void setPatternBackgroundColor(Color color) = 0;
 
+    // Take effect only on a protected sheet: locked cells refuse edits
+    // (the default), hidden cells hide their formulas.
     virtual bool locked() const = 0;
     virtual void setLocked(bool locked) = 0;
     virtual bool hidden() const = 0;

@@ -2,42 +2,21 @@
 // each book is converted to CSV by a headless soffice and the displayed values
 // are compared, formulas included (LibreOffice recalculates them on load).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "interop_support.h"
 #include "libxl.h"
 #include "support/independent_readers.h"
 
+namespace interop_test {
 namespace {
-
-const char* kSoffice = zxl_test::sofficePath();
-
-struct BookRelease {
-    void operator()(libxl::Book* b) const {
-        if (b) b->release();
-    }
-};
-using BookPtr = std::unique_ptr<libxl::Book, BookRelease>;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Converts the workbook's first sheet to CSV; empty text when soffice fails.
 std::string convertToCsv(const std::string& dir, const std::string& file) {
-    std::string command = std::string(kSoffice) + " -env:UserInstallation=file://" + dir +
-                          "/profile --headless --convert-to 'csv:Text - txt - csv "
-                          "(StarCalc):44,34,76,1,,0,false,true,true' --outdir " +
-                          dir + "/csv " + dir + "/" + file + " >" + dir + "/soffice.log 2>&1";
-    if (std::system(command.c_str()) != 0) return {};
+    if (!sofficeConvert(dir, file, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
+                        dir + "/csv"))
+        return {};
     return readFile(dir + "/csv/" + file.substr(0, file.rfind('.')) + ".csv");
 }
 
@@ -76,9 +55,8 @@ TEST_P(LibreOfficeReads, DisplayedValuesAndRecalculatedFormulas) {
     BookPtr book(xlsx ? xlCreateXMLBookW() : xlCreateBookW());
     ASSERT_NE(book, nullptr);
     fill(*book);
-    std::string dir = ::testing::TempDir() + (xlsx ? "lo_xlsx" : "lo_xls");
+    std::string dir = freshDir(xlsx ? "lo_xlsx" : "lo_xls");
     std::string file = xlsx ? "book.xlsx" : "book.xls";
-    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
     std::wstring path(dir.begin(), dir.end());
     path += xlsx ? L"/book.xlsx" : L"/book.xls";
     ASSERT_TRUE(book->save(path.c_str())) << book->errorMessage();
@@ -96,3 +74,4 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, LibreOfficeReads, ::testing::Values(false,
                          [](const auto& info) { return info.param ? "xlsx" : "xls"; });
 
 }  // namespace
+}  // namespace interop_test

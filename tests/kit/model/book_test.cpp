@@ -32,6 +32,7 @@ TEST_P(BothBooks, NewBookHoldsOneDefaultFormatAndFont) {
     EXPECT_EQ(size, GetParam() ? 11 : 10);
     EXPECT_STREQ(book->errorMessage(), "ok");
     EXPECT_STREQ(xlKitVersion(), "3.8.8.0");
+    EXPECT_STREQ(xlKitVersion(), ZXLKIT_VERSION_TEXT);  // the version header tells the same
 }
 
 TEST_P(BothBooks, SheetNamesAreValidated) {

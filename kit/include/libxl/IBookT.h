@@ -95,8 +95,9 @@ public:
     virtual void setDate1904(bool date1904 = true) = 0;
     // Colours are palette indexes (Color) unless rgbMode is on: then colorPack
     // makes a colour from 0-255 components, and loading an xlsx file gives
-    // RGB colours too (an xls file holds palette indexes only). colorUnpack
-    // also answers the RGB of a palette index. load keeps the mode.
+    // RGB colours too. An xls file holds palette indexes only: saving one
+    // turns each RGB colour into the nearest colour of the default palette.
+    // colorUnpack also answers the RGB of a palette index. load keeps the mode.
     virtual Color colorPack(int red, int green, int blue) const = 0;
     virtual void colorUnpack(Color color, int* red, int* green, int* blue) const = 0;
     virtual bool rgbMode() const = 0;

@@ -284,12 +284,15 @@ private:
         }
         col_ = -1;
         if (!rowWanted(row_)) return;
+        // A height is the row's height whether or not marked custom (that only
+        // says a person set it); one at the book's default adds nothing.
         double height = -1;
-        const char* ht = attrOf(attrs, "ht");
-        if (ht && xmlBool(attrOf(attrs, "customHeight"), false)) {
+        if (const char* ht = attrOf(attrs, "ht")) {
             height = std::atof(ht);
             if (!(height >= 0)) height = -1;
             if (height > kMaxRowHeight) height = kMaxRowHeight;
+            if (height == sheet_.defaultRowHeight() && !xmlBool(attrOf(attrs, "customHeight"), false))
+                height = -1;
         }
         libxl::Format* format =
             xmlBool(attrOf(attrs, "customFormat"), false) ? formatAt(attrOf(attrs, "s")) : nullptr;
@@ -507,12 +510,15 @@ private:
             last < first || first > kMaxCols)
             return;
         if (last > kMaxCols) last = kMaxCols;
+        // The width is the columns' width whether or not marked custom (that
+        // only says a person set it); one at the book's default adds nothing.
         double width = -1;
-        const char* w = attrOf(attrs, "width");
-        if (w && xmlBool(attrOf(attrs, "customWidth"), false)) {
+        if (const char* w = attrOf(attrs, "width")) {
             width = std::atof(w);
             if (!(width >= 0)) width = -1;
             if (width > kMaxColWidth) width = kMaxColWidth;
+            if (width == sheet_.defaultColWidth() && !xmlBool(attrOf(attrs, "customWidth"), false))
+                width = -1;
         }
         libxl::Format* format = formatAt(attrOf(attrs, "style"));
         bool hidden = xmlBool(attrOf(attrs, "hidden"), false);
@@ -597,8 +603,7 @@ private:
 
     void pageSetup(const char** attrs) {
         long value = 0;
-        if (parseInt(attrOf(attrs, "paperSize"), value) && value >= 0 &&
-            value <= libxl::PAPER_GERMAN_LEGAL_FANFOLD)
+        if (parseInt(attrOf(attrs, "paperSize"), value) && value >= 0 && value <= 0xFFFF)
             sheet_.setPaper(static_cast<libxl::Paper>(value));
         if (parseInt(attrOf(attrs, "scale"), value) && value >= 10 && value <= 400)
             sheet_.setPrintZoom(static_cast<int>(value));

@@ -54,6 +54,7 @@ public:
     virtual void setBorderBottomColor(Color color) = 0;
 
     virtual BorderDiagonal borderDiagonal() const = 0;
+    // A direction set while the diagonal style is none makes the style thin.
     virtual void setBorderDiagonal(BorderDiagonal border) = 0;
     virtual BorderStyle borderDiagonalStyle() const = 0;
     virtual void setBorderDiagonalStyle(BorderStyle style) = 0;

@@ -170,6 +170,7 @@ public:
     virtual const TCHAR* namedRange(int index, int* rowFirst, int* rowLast, int* colFirst, int* colLast,
                                     int* scopeId = 0, bool* hidden = 0) = 0;
 
+    // Any paper code 0-65535: the listed ones and those of particular printers.
     virtual Paper paper() const = 0;
     virtual void setPaper(Paper paper = PAPER_DEFAULT) = 0;
     virtual bool landscape() const = 0;

@@ -156,8 +156,9 @@ private:
     bool readImage(const unsigned char* data, std::size_t size, int sheetIndex, int firstRow, int lastRow);
     bool readNames(const unsigned char* data, std::size_t size);
     bool writeImage(std::vector<unsigned char>& out, std::string& notice);
-    // The print settings a built-in print name stands for; false when its
-    // formula does not fit them.
+    // Sets the print settings a built-in print name stands for; false when the
+    // name is none or its formula does not fit them (the setting then clears,
+    // as the name replaces it).
     bool setPrintName(const std::wstring& name, const std::wstring& formula, SheetImpl* scope);
     FormatImpl* newFormat(const FormatData& data);
     FontImpl* newFont(const FontData& data);

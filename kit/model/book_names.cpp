@@ -76,13 +76,22 @@ void BookImpl::rewriteNameFormulas(const std::function<bool(const std::wstring&,
 bool BookImpl::setPrintName(const std::wstring& name, const std::wstring& formula, SheetImpl* scope) {
     const bool area = equalNoCase(name, kPrintArea);
     if (!area && !equalNoCase(name, kPrintTitles)) return false;
+    // A definition that does not fit replaces the setting as text.
+    auto keepAsText = [&] {
+        if (area) {
+            scope->clearPrintArea();
+        } else {
+            scope->clearPrintRepeats();
+        }
+        return false;
+    };
     std::vector<NameArea> areas;
-    if (!parseNameAreas(formula, limits_, areas)) return false;
+    if (!parseNameAreas(formula, limits_, areas)) return keepAsText();
     for (const NameArea& a : areas) {
-        if (!equalNoCase(a.sheet, scope->nameText())) return false;
+        if (!equalNoCase(a.sheet, scope->nameText())) return keepAsText();
     }
     if (area) {
-        if (areas.size() != 1) return false;
+        if (areas.size() != 1) return keepAsText();
         const CellRange& r = areas[0].range;
         scope->setPrintArea(r.rowFirst, r.rowLast, r.colFirst, r.colLast);
         return true;
@@ -97,7 +106,7 @@ bool BookImpl::setPrintName(const std::wstring& name, const std::wstring& formul
         } else if (r.rowFirst == 0 && r.rowLast == limits_.maxRows - 1 && !cols) {
             cols = &r;
         } else {
-            return false;
+            return keepAsText();
         }
     }
     scope->clearPrintRepeats();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "libxl.h"
+#include "support/independent_readers.h"
 
 namespace {
 
@@ -93,5 +94,35 @@ TEST_P(LibreOfficeReads, DisplayedValuesAndRecalculatedFormulas) {
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, LibreOfficeReads, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "xlsx" : "xls"; });
+
+// Formulas that use names standing for a constant, a calculation and one
+// cell: LibreOffice resolves each name in the file and calculates with it.
+TEST_P(LibreOfficeReads, NamesOfEveryKindResolve) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::LibreOffice);
+    bool xlsx = GetParam();
+    BookPtr book(xlsx ? xlCreateXMLBookW() : xlCreateBookW());
+    libxl::Sheet* sheet = book->addSheet(L"Data");
+    ASSERT_NE(sheet, nullptr);
+    sheet->writeNum(0, 0, 10);
+    sheet->writeNum(0, 1, 4);
+    ASSERT_TRUE(book->setDefinedName(L"rate", L"0.25"));
+    ASSERT_TRUE(book->setDefinedName(L"twice", L"Data!$A$1*2"));
+    ASSERT_TRUE(book->setDefinedName(L"both", L"Data!$A$1,Data!$B$1"));
+    ASSERT_TRUE(sheet->setNamedRange(L"four", 0, 0, 1, 1, libxl::SCOPE_WORKBOOK));
+    ASSERT_TRUE(sheet->writeFormula(0, 2, L"rate*twice"));
+    ASSERT_TRUE(sheet->writeFormula(0, 3, L"four+1"));
+    ASSERT_TRUE(sheet->writeFormula(0, 4, L"SUM(both)"));
+    std::string dir = ::testing::TempDir() + (xlsx ? "lo_names_xlsx" : "lo_names_xls");
+    std::string file = xlsx ? "names.xlsx" : "names.xls";
+    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+    std::wstring path(dir.begin(), dir.end());
+    path += xlsx ? L"/names.xlsx" : L"/names.xls";
+    ASSERT_TRUE(book->save(path.c_str())) << book->errorMessage();
+    EXPECT_STREQ(book->errorMessage(), "ok");
+
+    std::string csv = convertToCsv(dir, file);
+    ASSERT_FALSE(csv.empty()) << readFile(dir + "/soffice.log");
+    EXPECT_EQ(csv, "10,4,5,5,14\n");
+}
 
 }  // namespace

@@ -14,6 +14,7 @@ constexpr size_t kMaxNames = 65535;
 constexpr int kPrintArea = 0x06;
 constexpr int kPrintTitles = 0x07;
 constexpr uint16_t kNameHidden = 0x0001, kNameBuiltin = 0x0020;
+constexpr size_t kNameRecordHead = 14;  // the fields before the name's text
 constexpr uint8_t kPtgArea3d = 0x3B, kPtgUnion = 0x10, kPtgMemFunc = 0x29;
 constexpr const wchar_t* kBuiltinPrefix = L"_xlnm.";
 constexpr size_t kBuiltinPrefixLength = 6;
@@ -84,7 +85,13 @@ bool compileNames(WriteState& s, const std::vector<BookName>& pending,
         formula::CompileResult out;
         std::string why;
         const DefinedName& d = s.ctx.names[p.at];
-        if (formula::compile(p.formula, s.ctx, formula::Kind::Name, d.scope, out, why)) {
+        bool fits = formula::compile(p.formula, s.ctx, formula::Kind::Name, d.scope, out, why);
+        // The NAME record holds the text (255 characters at most), the tokens and their data.
+        if (fits && kNameRecordHead + 1 + 2 * 255 + out.rgce.size() + out.extra.size() > kMaxRecordBody) {
+            fits = false;
+            why = "formula too long for an xls file";
+        }
+        if (fits) {
             s.nameBodies[p.at].rgce = std::move(out.rgce);
             s.nameBodies[p.at].extra = std::move(out.extra);
         } else {
@@ -222,7 +229,7 @@ void writeLinkRecords(WriteState& s, RecordWriter& w) {
             text = toUtf16(d.name.c_str());
         if (text.size() > 255) text.resize(255);
         size_t chars = unicodeStringSize(text, 0);
-        w.begin(kName, 14 + chars + body.rgce.size() + body.extra.size());
+        w.begin(kName, kNameRecordHead + chars + body.rgce.size() + body.extra.size());
         w.u16((body.hidden ? kNameHidden : 0) | (d.builtin >= 0 ? kNameBuiltin : 0));
         w.u8(0);
         w.u8(unsigned(text.size()));

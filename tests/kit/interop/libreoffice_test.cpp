@@ -68,6 +68,19 @@ void fill(libxl::Book& book) {
     ASSERT_TRUE(sheet->writeFormula(3, 3, L"ROUND(AVERAGE(B2:B3)*2,1)"));
 }
 
+// Saves the book as <name>.xls or .xlsx in a folder of its own and converts it;
+// csv stays empty when either fails.
+void saveAsCsv(libxl::Book& book, const std::string& name, std::string& csv) {
+    const std::string dir = ::testing::TempDir() + "lo_" + name + (book.isXlsx() ? "_xlsx" : "_xls");
+    const std::string file = name + (book.isXlsx() ? ".xlsx" : ".xls");
+    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+    const std::string path = dir + "/" + file;
+    ASSERT_TRUE(book.save(std::wstring(path.begin(), path.end()).c_str())) << book.errorMessage();
+    EXPECT_STREQ(book.errorMessage(), "ok");
+    csv = convertToCsv(dir, file);
+    ASSERT_FALSE(csv.empty()) << readFile(dir + "/soffice.log");
+}
+
 class LibreOfficeReads : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LibreOfficeReads, DisplayedValuesAndRecalculatedFormulas) {
@@ -76,15 +89,8 @@ TEST_P(LibreOfficeReads, DisplayedValuesAndRecalculatedFormulas) {
     BookPtr book(xlsx ? xlCreateXMLBookW() : xlCreateBookW());
     ASSERT_NE(book, nullptr);
     fill(*book);
-    std::string dir = ::testing::TempDir() + (xlsx ? "lo_xlsx" : "lo_xls");
-    std::string file = xlsx ? "book.xlsx" : "book.xls";
-    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
-    std::wstring path(dir.begin(), dir.end());
-    path += xlsx ? L"/book.xlsx" : L"/book.xls";
-    ASSERT_TRUE(book->save(path.c_str())) << book->errorMessage();
-
-    std::string csv = convertToCsv(dir, file);
-    ASSERT_FALSE(csv.empty()) << readFile(dir + "/soffice.log");
+    std::string csv;
+    ASSERT_NO_FATAL_FAILURE(saveAsCsv(*book, "book", csv));
     // LibreOffice shows an xls boolean as its number, whoever wrote the file.
     std::string expected =
         std::string("Item,Price,When,Share\n") + "\"caf\xc3\xa9 \"\"quoted\"\"\",12.50 EUR,2024-02-29,25%\n" +
@@ -99,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, LibreOfficeReads, ::testing::Values(false,
 // cell: LibreOffice resolves each name in the file and calculates with it.
 TEST_P(LibreOfficeReads, NamesOfEveryKindResolve) {
     ZXL_REQUIRE_READER(zxl_test::Reader::LibreOffice);
-    bool xlsx = GetParam();
-    BookPtr book(xlsx ? xlCreateXMLBookW() : xlCreateBookW());
+    BookPtr book(GetParam() ? xlCreateXMLBookW() : xlCreateBookW());
     libxl::Sheet* sheet = book->addSheet(L"Data");
     ASSERT_NE(sheet, nullptr);
     sheet->writeNum(0, 0, 10);
@@ -112,16 +117,8 @@ TEST_P(LibreOfficeReads, NamesOfEveryKindResolve) {
     ASSERT_TRUE(sheet->writeFormula(0, 2, L"rate*twice"));
     ASSERT_TRUE(sheet->writeFormula(0, 3, L"four+1"));
     ASSERT_TRUE(sheet->writeFormula(0, 4, L"SUM(both)"));
-    std::string dir = ::testing::TempDir() + (xlsx ? "lo_names_xlsx" : "lo_names_xls");
-    std::string file = xlsx ? "names.xlsx" : "names.xls";
-    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
-    std::wstring path(dir.begin(), dir.end());
-    path += xlsx ? L"/names.xlsx" : L"/names.xls";
-    ASSERT_TRUE(book->save(path.c_str())) << book->errorMessage();
-    EXPECT_STREQ(book->errorMessage(), "ok");
-
-    std::string csv = convertToCsv(dir, file);
-    ASSERT_FALSE(csv.empty()) << readFile(dir + "/soffice.log");
+    std::string csv;
+    ASSERT_NO_FATAL_FAILURE(saveAsCsv(*book, "names", csv));
     EXPECT_EQ(csv, "10,4,5,5,14\n");
 }
 

@@ -4,36 +4,15 @@
 #include <vector>
 
 #include "book_fixture.h"
+#include "support/name_lines.h"
 
 using namespace kit_model_test;
 
 namespace {
 
-struct Name {
-    std::wstring name, formula;
-    int scope;
-    bool hidden;
-    bool operator==(const Name& o) const {
-        return name == o.name && formula == o.formula && scope == o.scope && hidden == o.hidden;
-    }
-};
+using Names = std::vector<std::string>;
 
-void PrintTo(const Name& n, std::ostream* os) {
-    *os << std::string(n.name.begin(), n.name.end()) << "=" << std::string(n.formula.begin(), n.formula.end())
-        << " scope=" << n.scope << " hidden=" << n.hidden;
-}
-
-std::vector<Name> namesOf(libxl::Book& book) {
-    std::vector<Name> out;
-    for (int i = 0; i < book.definedNameSize(); ++i) {
-        const wchar_t* formula = nullptr;
-        int scope = -3;
-        bool hidden = false;
-        const wchar_t* name = book.definedName(i, &formula, &scope, &hidden);
-        out.push_back({name ? name : L"?", formula ? formula : L"?", scope, hidden});
-    }
-    return out;
-}
+using zxl_test::definedNames;
 
 class DefinedNames : public ::testing::TestWithParam<bool> {
 protected:
@@ -46,21 +25,17 @@ INSTANTIATE_TEST_SUITE_P(Kit, DefinedNames, ::testing::Bool(),
                          [](const auto& info) { return std::string(bookTypeName(info.param)); });
 
 TEST_P(DefinedNames, EveryFormulaIsKeptAndOneAbsoluteAreaIsARange) {
-    const int W = libxl::SCOPE_WORKBOOK;
     ASSERT_TRUE(book->setDefinedName(L"rate", L"=0.2"));
     ASSERT_TRUE(book->setDefinedName(L"twice", L"S!$B$1*2", 0));
     ASSERT_TRUE(book->setDefinedName(L"both", L"S!$A$1:$A$2,'My T'!$C$3"));
-    ASSERT_TRUE(book->setDefinedName(L"cell", L"'My T'!$B$1", W, true));
+    ASSERT_TRUE(book->setDefinedName(L"cell", L"'My T'!$B$1", libxl::SCOPE_WORKBOOK, true));
     ASSERT_TRUE(book->setDefinedName(L"relative", L"S!B1"));
     ASSERT_TRUE(book->setDefinedName(L"elsewhere", L"[1]Other!$A$1"));
     ASSERT_TRUE(book->setDefinedName(L"_xlnm.Sheet_Title", L"\"S\"", 0));
-    EXPECT_EQ(namesOf(*book), (std::vector<Name>{{L"rate", L"0.2", W, false},
-                                                 {L"twice", L"S!$B$1*2", 0, false},
-                                                 {L"both", L"S!$A$1:$A$2,'My T'!$C$3", W, false},
-                                                 {L"cell", L"'My T'!$B$1", W, true},
-                                                 {L"relative", L"S!B1", W, false},
-                                                 {L"elsewhere", L"[1]Other!$A$1", W, false},
-                                                 {L"_xlnm.Sheet_Title", L"\"S\"", 0, false}}));
+    EXPECT_EQ(definedNames(*book),
+              (Names{"rate=0.2 scope=-1", "twice=S!$B$1*2 scope=0", "both=S!$A$1:$A$2,'My T'!$C$3 scope=-1",
+                     "cell='My T'!$B$1 scope=-1 hidden", "relative=S!B1 scope=-1",
+                     "elsewhere=[1]Other!$A$1 scope=-1", "_xlnm.Sheet_Title=\"S\" scope=0"}));
     // Only the absolute area is a range of its sheet.
     EXPECT_EQ(sheet->namedRangeSize(), 0);
     ASSERT_EQ(other->namedRangeSize(), 1);
@@ -69,7 +44,7 @@ TEST_P(DefinedNames, EveryFormulaIsKeptAndOneAbsoluteAreaIsARange) {
     EXPECT_EQ(std::vector<int>({r1, r2, c1, c2}), std::vector<int>({0, 0, 1, 1}));
     // A range set on a sheet reads back as its formula.
     ASSERT_TRUE(sheet->setNamedRange(L"block", 1, 2, 0, 3));
-    EXPECT_EQ(namesOf(*book).back(), (Name{L"block", L"'S'!$A$2:$D$3", 0, false}));
+    EXPECT_EQ(definedNames(*book).back(), "block='S'!$A$2:$D$3 scope=0");
 }
 
 TEST_P(DefinedNames, RedefiningReplacesInItsScopeAndDeletingRemoves) {
@@ -77,7 +52,7 @@ TEST_P(DefinedNames, RedefiningReplacesInItsScopeAndDeletingRemoves) {
     ASSERT_TRUE(book->setDefinedName(L"x", L"2", 1));
     ASSERT_TRUE(book->setDefinedName(L"X", L"S!$A$1"));  // was a formula, now a range
     ASSERT_EQ(book->definedNameSize(), 2);
-    EXPECT_EQ(namesOf(*book)[0], (Name{L"X", L"'S'!$A$1", libxl::SCOPE_WORKBOOK, false}));
+    EXPECT_EQ(definedNames(*book)[0], "X='S'!$A$1 scope=-1");
     EXPECT_EQ(sheet->namedRangeSize(), 1);
     EXPECT_FALSE(book->delDefinedName(L"x", 0));
     EXPECT_TRUE(book->delDefinedName(L"x", 1));
@@ -123,8 +98,7 @@ TEST_P(DefinedNames, PrintNamesThatFitBecomePrintSettings) {
     // Two areas do not fit the setting: the name keeps its text, until the setting is set again.
     ASSERT_TRUE(book->setDefinedName(L"_xlnm.Print_Area", L"S!$A$1:$B$2,S!$D$1:$E$2", 0));
     EXPECT_FALSE(sheet->printArea(&r1, &r2, &c1, &c2));
-    EXPECT_EQ(namesOf(*book),
-              (std::vector<Name>{{L"_xlnm.Print_Area", L"S!$A$1:$B$2,S!$D$1:$E$2", 0, false}}));
+    EXPECT_EQ(definedNames(*book), (Names{"_xlnm.Print_Area=S!$A$1:$B$2,S!$D$1:$E$2 scope=0"}));
     sheet->setPrintArea(0, 0, 0, 0);
     EXPECT_EQ(book->definedNameSize(), 0);
     // A print area on another sheet than the name's scope is no print setting of either.
@@ -138,15 +112,15 @@ TEST_P(DefinedNames, PrintNamesThatFitBecomePrintSettings) {
 TEST_P(DefinedNames, FormulasFollowRowsAndSheets) {
     ASSERT_TRUE(book->setDefinedName(L"twice", L"S!$B$1*2+'My T'!$A$1"));
     ASSERT_TRUE(sheet->insertRow(0, 1));
-    EXPECT_EQ(namesOf(*book)[0].formula, L"S!$B$3*2+'My T'!$A$1");
+    EXPECT_EQ(definedNames(*book)[0], "twice=S!$B$3*2+'My T'!$A$1 scope=-1");
     ASSERT_TRUE(sheet->insertRow(0, 0, false));  // names stay where they are
-    EXPECT_EQ(namesOf(*book)[0].formula, L"S!$B$3*2+'My T'!$A$1");
+    EXPECT_EQ(definedNames(*book)[0], "twice=S!$B$3*2+'My T'!$A$1 scope=-1");
     ASSERT_TRUE(other->removeCol(0, 0));
-    EXPECT_EQ(namesOf(*book)[0].formula, L"S!$B$3*2+#REF!");
+    EXPECT_EQ(definedNames(*book)[0], "twice=S!$B$3*2+#REF! scope=-1");
     ASSERT_TRUE(sheet->setName(L"Data"));
-    EXPECT_EQ(namesOf(*book)[0].formula, L"Data!$B$3*2+#REF!");
+    EXPECT_EQ(definedNames(*book)[0], "twice=Data!$B$3*2+#REF! scope=-1");
     ASSERT_TRUE(book->delSheet(0));
-    EXPECT_EQ(namesOf(*book)[0].formula.find(L"Data"), std::wstring::npos);
+    EXPECT_EQ(definedNames(*book)[0].find("Data"), std::string::npos);
 }
 
 TEST_P(DefinedNames, LocalNamesComeWithACopiedSheet) {
@@ -154,9 +128,8 @@ TEST_P(DefinedNames, LocalNamesComeWithACopiedSheet) {
     ASSERT_TRUE(book->setDefinedName(L"global", L"S!$B$1*3"));
     libxl::Sheet* copy = book->addSheet(L"Copy", sheet);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(namesOf(*book), (std::vector<Name>{{L"twice", L"S!$B$1*2", 0, false},
-                                                 {L"global", L"S!$B$1*3", libxl::SCOPE_WORKBOOK, false},
-                                                 {L"twice", L"Copy!$B$1*2", 2, false}}));
+    EXPECT_EQ(definedNames(*book),
+              (Names{"twice=S!$B$1*2 scope=0", "global=S!$B$1*3 scope=-1", "twice=Copy!$B$1*2 scope=2"}));
 }
 
 TEST_P(DefinedNames, DiagonalDirectionWithoutAStyleGetsAThinLine) {

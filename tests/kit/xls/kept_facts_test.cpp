@@ -3,29 +3,15 @@
 // cell reference), heights without the custom flag, paper codes beyond the
 // listed ones, diagonal borders. xlrd and Spreadsheet::ParseExcel read the
 // kit's files back.
-#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "support/independent_readers.h"
+#include "support/name_lines.h"
 #include "xls_fixture.h"
 
 namespace xls_test {
 namespace {
-
-std::vector<std::string> namesOf(libxl::Book& book) {
-    std::vector<std::string> out;
-    for (int i = 0; i < book.definedNameSize(); ++i) {
-        const wchar_t* formula = nullptr;
-        int scope = 0;
-        bool hidden = false;
-        std::wstring name = book.definedName(i, &formula, &scope, &hidden);
-        out.push_back(std::string(name.begin(), name.end()) + "=" +
-                      std::string(formula, formula + std::wcslen(formula)) +
-                      " scope=" + std::to_string(scope) + (hidden ? " hidden" : ""));
-    }
-    return out;
-}
 
 // A script's output for the file: the script is written next to it.
 std::string runScript(const TempFile& file, const std::string& name, const std::string& script) {
@@ -63,12 +49,13 @@ TEST(XlsKeptFacts, NamesOfEveryKindCompileAndReadBack) {
     ASSERT_TRUE(book->setDefinedName(L"_xlnm._FilterDatabase", L"Data!$A$1:$B$1", 0, true));
     ASSERT_TRUE(data->writeFormula(1, 0, L"chain+four"));
     data->setPrintArea(0, 1, 0, 1);
+    ASSERT_TRUE(book->setDefinedName(L"_xlnm.Print_Area", L"Other!$A$1:$B$2,Other!$D$1:$E$2", 1));
 
     TempFile file("kept_names.xls");
     file.write(saveToMemory(*book));
     EXPECT_STREQ(book->errorMessage(), "ok");
     BookPtr again = loadFromMemory(file.read());
-    EXPECT_EQ(namesOf(*again), namesOf(*book));
+    EXPECT_EQ(zxl_test::definedNames(*again), zxl_test::definedNames(*book));
     EXPECT_EQ(dump(*again), dump(*book));
 
     ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
@@ -84,6 +71,7 @@ TEST(XlsKeptFacts, NamesOfEveryKindCompileAndReadBack) {
               "block -1 1 0 3b\n"
               "Sheet_Title 0 0 1 17\n"
               "_FilterDatabase 0 1 1 3b\n"
+              "Print_Area 1 0 1 3b\n"
               "cell 4.0\n");
 }
 
@@ -94,18 +82,24 @@ TEST(XlsKeptFacts, NameTheFileCannotExpressIsLeftOutAndSaid) {
     ASSERT_TRUE(book->setDefinedName(L"elsewhere", L"[1]Other!$A$1"));
     ASSERT_TRUE(book->setDefinedName(L"wide", L"Data!$IW$1"));
     ASSERT_TRUE(book->setDefinedName(L"chain", L"elsewhere*good"));
+    // Tokens within their limit, but their texts (two bytes a letter) more than a record holds.
+    std::wstring texts = L"{";
+    for (int i = 0; i < 30; ++i)
+        texts += (i ? L",\"" : L"\"") + std::wstring(250, wchar_t(0x410 + i)) + L"\"";
+    ASSERT_TRUE(book->setDefinedName(L"huge", (texts + L"}").c_str()));
     ASSERT_TRUE(data->writeFormula(0, 0, L"good*2"));
 
     TempFile file("left_out.xls");
     file.write(saveToMemory(*book));
     std::string message = book->errorMessage();
-    EXPECT_NE(message.find("2 defined names"), std::string::npos) << message;
+    EXPECT_NE(message.find("3 defined names"), std::string::npos) << message;
     EXPECT_NE(message.find("\"elsewhere\""), std::string::npos) << message;
     EXPECT_NE(message.find("\"wide\""), std::string::npos) << message;
-    EXPECT_EQ(book->definedNameSize(), 4);  // the book keeps them
+    EXPECT_NE(message.find("\"huge\" (formula too long"), std::string::npos) << message;
+    EXPECT_EQ(book->definedNameSize(), 5);  // the book keeps them
 
     BookPtr again = loadFromMemory(file.read());
-    EXPECT_EQ(namesOf(*again),
+    EXPECT_EQ(zxl_test::definedNames(*again),
               (std::vector<std::string>{"good=0.5 scope=-1", "chain=elsewhere*good scope=-1"}));
     EXPECT_STREQ(again->getSheet(0)->readFormula(0, 0), L"good*2");
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/name_lines.h"
 #include "support/independent_readers.h"
 #include "xlsx_test_support.h"
 
@@ -47,20 +48,6 @@ Parts foreignPackage() {
     return parts;
 }
 
-std::vector<std::string> namesOf(libxl::Book& book) {
-    std::vector<std::string> out;
-    for (int i = 0; i < book.definedNameSize(); ++i) {
-        const wchar_t* formula = nullptr;
-        int scope = 0;
-        bool hidden = false;
-        std::wstring name = book.definedName(i, &formula, &scope, &hidden);
-        out.push_back(std::string(name.begin(), name.end()) + "=" +
-                      std::string(formula, formula + std::wcslen(formula)) +
-                      " scope=" + std::to_string(scope) + (hidden ? " hidden" : ""));
-    }
-    return out;
-}
-
 const char* kOpenpyxlSummary = R"PY(
 import sys
 import openpyxl
@@ -96,7 +83,7 @@ TEST(KeptFacts, ForeignNamesWidthsHeightsAndPaperSurviveLoadAndSave) {
         "_xlnm._FilterDatabase='S'!$A$1:$B$3 scope=0 hidden",
         "_xlnm.Print_Area=S!$A$1:$B$2,S!$D$1:$E$2 scope=0",
     };
-    EXPECT_EQ(namesOf(*book), names);
+    EXPECT_EQ(zxl_test::definedNames(*book), names);
     libxl::Sheet* s = book->getSheet(0);
     int r1 = -1, r2 = -1;
     EXPECT_TRUE(s->printRepeatRows(&r1, &r2));

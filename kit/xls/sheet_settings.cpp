@@ -318,6 +318,12 @@ bool SheetSettingsReader::read(const Record& r, bool& handled) {
         case kPassword:
             passwordHash_ = in.u16();
             break;
+        case kDefaultRowHeight: {
+            in.u16();
+            int twips = in.u16();
+            if (in.ok()) defaultRowTwips_ = twips & 0x7FFF;
+            return true;
+        }
         case kColInfo: {
             int first = in.u16(), last = in.u16(), width = in.u16();
             size_t xf = in.u16();
@@ -345,12 +351,13 @@ bool SheetSettingsReader::read(const Record& r, bool& handled) {
             size_t xf = in.u16() & 0x0FFF;
             if (!in.ok()) return truncated();
             if (row >= kMaxRows) return true;
-            // The height is the row's whether or not marked as set by a person;
-            // one at the default (flagged so, or equal to it) adds nothing.
+            // The height is the row's whether or not marked as set by a person.
+            // One not set by a person at the default (flagged so, equal to the
+            // book's or to the file's own) is the height of any row and adds nothing.
             bool hidden = flags & kRowHidden;
-            bool ownHeight =
-                (flags & kRowCustomHeight) ||
-                (!(miyRw & kRowDefaultHeight) && twips != std::lround(sh->defaultRowHeight() * 20));
+            bool ownHeight = (flags & kRowCustomHeight) ||
+                             (!(miyRw & kRowDefaultHeight) &&
+                              twips != std::lround(sh->defaultRowHeight() * 20) && twips != defaultRowTwips_);
             libxl::Format* f = (flags & kRowFormatted) ? s_.format(xf) : nullptr;
             if (ownHeight || f)
                 sh->setRow(row, ownHeight ? twips / 20.0 : -1, f, hidden);

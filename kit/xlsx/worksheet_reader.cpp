@@ -183,6 +183,7 @@ public:
             default:
                 break;
         }
+        if (name == "sheetFormatPr") return sheetFormat(attrs);
         if (name == "brk") return pageBreak(attrs);
         if (name == "outlinePr") return outline(attrs);
         if (name == "sheetView") return sheetView(attrs);
@@ -285,13 +286,16 @@ private:
         col_ = -1;
         if (!rowWanted(row_)) return;
         // A height is the row's height whether or not marked custom (that only
-        // says a person set it); one at the book's default adds nothing.
+        // says a person set it). One not set by a person at the book's default,
+        // or at the part's own (as LibreOffice writes on every row), is the
+        // height of any row and adds nothing.
         double height = -1;
         if (const char* ht = attrOf(attrs, "ht")) {
             height = std::atof(ht);
             if (!(height >= 0)) height = -1;
             if (height > kMaxRowHeight) height = kMaxRowHeight;
-            if (height == sheet_.defaultRowHeight() && !xmlBool(attrOf(attrs, "customHeight"), false))
+            if ((height == sheet_.defaultRowHeight() || height == partRowHeight_) &&
+                !xmlBool(attrOf(attrs, "customHeight"), false))
                 height = -1;
         }
         libxl::Format* format =
@@ -532,6 +536,10 @@ private:
                                       collapsed);
     }
 
+    void sheetFormat(const char** attrs) {
+        if (const char* height = attrOf(attrs, "defaultRowHeight")) partRowHeight_ = std::atof(height);
+    }
+
     void outline(const char** attrs) {
         sheet_.setGroupSummaryBelow(xmlBool(attrOf(attrs, "summaryBelow"), true));
         sheet_.setGroupSummaryRight(xmlBool(attrOf(attrs, "summaryRight"), true));
@@ -622,6 +630,7 @@ private:
     libxl::Sheet& sheet_;
 
     int row_ = -1, col_ = -1;
+    double partRowHeight_ = -1;  // the part's default row height (sheetFormatPr), -1 when none
     bool inCell_ = false, inValue_ = false, inFormula_ = false, inInline_ = false, inText_ = false;
     bool hasValue_ = false, hasFormula_ = false, sharedMaster_ = false, inHeaderFooter_ = false;
     int phonetic_ = 0, views_ = 0;

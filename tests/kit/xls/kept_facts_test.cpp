@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "record_fixture.h"
 #include "support/independent_readers.h"
 #include "support/name_lines.h"
 #include "xls_fixture.h"
@@ -174,6 +175,42 @@ TEST(XlsKeptFacts, XlwtHeightsWidthsAndPaperSurvive) {
     ZXL_REQUIRE_READER(zxl_test::Reader::ParseExcel);
     EXPECT_EQ(parseExcelPaper(original), "66");
     EXPECT_EQ(parseExcelPaper(resaved), "66");
+}
+
+// ROW records as LibreOffice writes them: every row carries a height, most at
+// the file's default height without the custom flag.
+TEST(XlsKeptFacts, RowHeightsOtherThanTheDefaultAreKept) {
+    struct Row {
+        unsigned miyRw, flags;
+        double kept;  // -1: the row keeps no height of its own
+    } rows[] = {
+        {256, 0x0100, -1},             // the file's default height
+        {255, 0x0100, -1},             // the book's default height
+        {400, 0x0100, 20},             // a height of its own, not marked as set by a person
+        {300 | 0x8000, 0x0100, -1},    // flagged as at the default
+        {256, 0x0100 | 0x0040, 12.8},  // the default height, set by a person
+    };
+    Bytes sheet;
+    record(sheet, 0x0225, {0, 0, 0, 1});  // DEFAULTROWHEIGHT: 256 twips
+    for (unsigned i = 0; i < std::size(rows); ++i) {
+        Bytes body;
+        put16(body, i);
+        put16(body, 0);
+        put16(body, 0);
+        put16(body, rows[i].miyRw);
+        put32(body, 0);
+        put16(body, rows[i].flags);
+        put16(body, 15);
+        record(sheet, 0x0208, body);
+    }
+    BookPtr book = loadFromMemory(wrap(workbookWith({}, sheet)));
+    libxl::Sheet* s = book->getSheet(0);
+    ASSERT_NE(s, nullptr);
+    for (unsigned i = 0; i < std::size(rows); ++i) {
+        double height = -2;
+        bool own = s->rowInfo(int(i), &height, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(own ? height : -1, rows[i].kept) << "row " << i;
+    }
 }
 
 TEST(XlsKeptFacts, DiagonalWithoutAStyleIsDrawnThin) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/name_lines.h"
 #include "support/independent_readers.h"
+#include "support/name_lines.h"
 #include "xlsx_test_support.h"
 
 using namespace xlsx_test;
@@ -20,12 +20,13 @@ const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 Parts foreignPackage() {
     Parts parts = minimalPackage(
         std::string("<worksheet xmlns=\"") + kMain +
-        "\"><sheetFormatPr defaultRowHeight=\"15\"/>"
+        "\"><sheetFormatPr defaultRowHeight=\"12.8\"/>"
         "<cols><col min=\"1\" max=\"2\" width=\"20\"/><col min=\"4\" max=\"4\" width=\"11.57\"/>"
         "<col min=\"5\" max=\"5\" width=\"8.43\"/></cols>"
         "<sheetData><row r=\"1\" ht=\"30\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>5</v></c>"
         "<c r=\"C1\"><f>rate*twice</f><v>2</v></c></row>"
         "<row r=\"2\" ht=\"15\"><c r=\"A2\"><v>2</v></c></row><row r=\"3\" ht=\"15\" customHeight=\"1\"/>"
+        "<row r=\"4\" ht=\"12.8\"/><row r=\"5\" ht=\"12.8\" customHeight=\"1\"/>"
         "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
         "footer=\"0.3\"/><pageSetup paperSize=\"66\"/></worksheet>");
     setPart(
@@ -93,10 +94,14 @@ TEST(KeptFacts, ForeignNamesWidthsHeightsAndPaperSurviveLoadAndSave) {
     EXPECT_DOUBLE_EQ(s->colWidth(3), 11.57);
     EXPECT_EQ(s->colInfoSize(), 2);  // column E holds the default width only
     EXPECT_DOUBLE_EQ(s->rowHeight(0), 30);
-    EXPECT_FALSE(s->rowInfo(1, nullptr, nullptr, nullptr, nullptr, nullptr));  // the default height only
+    // Heights not set by a person at the book's or the part's default height are any row's.
+    EXPECT_FALSE(s->rowInfo(1, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(s->rowInfo(3, nullptr, nullptr, nullptr, nullptr, nullptr));
     double height = 0;
     EXPECT_TRUE(s->rowInfo(2, &height, nullptr, nullptr, nullptr, nullptr));
     EXPECT_DOUBLE_EQ(height, 15);
+    EXPECT_TRUE(s->rowInfo(4, &height, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_DOUBLE_EQ(height, 12.8);
     EXPECT_EQ(s->paper(), 66);
 
     std::string bytes = save(*book);
@@ -132,6 +137,7 @@ TEST(KeptFacts, ForeignNamesWidthsHeightsAndPaperSurviveLoadAndSave) {
               "col D:D width=11.57\n"
               "row 1 height=30.0\n"
               "row 3 height=15.0\n"
+              "row 5 height=12.8\n"
               "paper 66\n");
 }
 

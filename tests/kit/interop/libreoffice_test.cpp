@@ -68,6 +68,33 @@ void fill(libxl::Book& book) {
     ASSERT_TRUE(sheet->writeFormula(3, 3, L"ROUND(AVERAGE(B2:B3)*2,1)"));
 }
 
+class LibreOfficeReads : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LibreOfficeReads, DisplayedValuesAndRecalculatedFormulas) {
+    if (access(kSoffice, X_OK) != 0) GTEST_SKIP() << "LibreOffice is not installed";
+    bool xlsx = GetParam();
+    BookPtr book(xlsx ? xlCreateXMLBookW() : xlCreateBookW());
+    ASSERT_NE(book, nullptr);
+    fill(*book);
+    std::string dir = ::testing::TempDir() + (xlsx ? "lo_xlsx" : "lo_xls");
+    std::string file = xlsx ? "book.xlsx" : "book.xls";
+    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+    std::wstring path(dir.begin(), dir.end());
+    path += xlsx ? L"/book.xlsx" : L"/book.xls";
+    ASSERT_TRUE(book->save(path.c_str())) << book->errorMessage();
+
+    std::string csv = convertToCsv(dir, file);
+    ASSERT_FALSE(csv.empty()) << readFile(dir + "/soffice.log");
+    // LibreOffice shows an xls boolean as its number, whoever wrote the file.
+    std::string expected =
+        std::string("Item,Price,When,Share\n") + "\"caf\xc3\xa9 \"\"quoted\"\"\",12.50 EUR,2024-02-29,25%\n" +
+        "second,7.25 EUR,1900-03-01," + (xlsx ? "TRUE" : "1") + "\n" + "Total,19.75 EUR,big,19.8\n";
+    EXPECT_EQ(csv, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, LibreOfficeReads, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "xlsx" : "xls"; });
+
 // Saves the book as <name>.xls or .xlsx in a folder of its own and converts it;
 // csv stays empty when either fails.
 void saveAsCsv(libxl::Book& book, const std::string& name, std::string& csv) {
@@ -80,26 +107,6 @@ void saveAsCsv(libxl::Book& book, const std::string& name, std::string& csv) {
     csv = convertToCsv(dir, file);
     ASSERT_FALSE(csv.empty()) << readFile(dir + "/soffice.log");
 }
-
-class LibreOfficeReads : public ::testing::TestWithParam<bool> {};
-
-TEST_P(LibreOfficeReads, DisplayedValuesAndRecalculatedFormulas) {
-    if (access(kSoffice, X_OK) != 0) GTEST_SKIP() << "LibreOffice is not installed";
-    bool xlsx = GetParam();
-    BookPtr book(xlsx ? xlCreateXMLBookW() : xlCreateBookW());
-    ASSERT_NE(book, nullptr);
-    fill(*book);
-    std::string csv;
-    ASSERT_NO_FATAL_FAILURE(saveAsCsv(*book, "book", csv));
-    // LibreOffice shows an xls boolean as its number, whoever wrote the file.
-    std::string expected =
-        std::string("Item,Price,When,Share\n") + "\"caf\xc3\xa9 \"\"quoted\"\"\",12.50 EUR,2024-02-29,25%\n" +
-        "second,7.25 EUR,1900-03-01," + (xlsx ? "TRUE" : "1") + "\n" + "Total,19.75 EUR,big,19.8\n";
-    EXPECT_EQ(csv, expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(BothFormats, LibreOfficeReads, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "xlsx" : "xls"; });
 
 // Formulas that use names standing for a constant, a calculation and one
 // cell: LibreOffice resolves each name in the file and calculates with it.

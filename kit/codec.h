@@ -25,6 +25,9 @@ bool read(libxl::Book& book, const unsigned char* data, std::size_t size, const 
 // Sheet names only, in workbook order, reading nothing but the workbook part.
 bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std::wstring>& names,
                     std::string& error);
+// True with a non-empty error: written, and error says what the file leaves
+// out (the book keeps it); the save still succeeds.
+// As xlsx::write; names whose formula an xls file cannot express are left out.
 bool write(libxl::Book& book, std::vector<unsigned char>& out, std::string& error);
 }  // namespace xlsx
 
@@ -33,6 +36,7 @@ bool read(libxl::Book& book, const unsigned char* data, std::size_t size, const 
           std::string& error);
 bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std::wstring>& names,
                     std::string& error);
+// As xlsx::write; names whose formula an xls file cannot express are left out.
 bool write(libxl::Book& book, std::vector<unsigned char>& out, std::string& error);
 }  // namespace xls
 

@@ -65,10 +65,11 @@ bool BookImpl::readNames(const unsigned char* data, std::size_t size) {
     return ok();
 }
 
-bool BookImpl::writeImage(std::vector<unsigned char>& out) {
+bool BookImpl::writeImage(std::vector<unsigned char>& out, std::string& notice) {
     std::string error;
     bool good = xlsx_ ? xlsx::write(*this, out, error) : xls::write(*this, out, error);
     if (!good) return fail(error.empty() ? "the book could not be written" : error);
+    notice = std::move(error);  // what the file leaves out, when anything
     return true;
 }
 
@@ -89,10 +90,11 @@ bool BookImpl::load(const wchar_t* filename, const wchar_t*) {
 bool BookImpl::save(const wchar_t* filename, bool) {
     if (!filename || !*filename) return fail("file name is empty");
     std::vector<unsigned char> bytes;
-    if (!writeImage(bytes)) return false;
+    std::string notice;
+    if (!writeImage(bytes, notice)) return false;
     std::string error;
     if (!replaceFile(narrowPath(filename), bytes, error)) return fail(error);
-    return ok();
+    return okWithNotice(notice);
 }
 
 bool BookImpl::loadRaw(const char* data, unsigned size, int sheetIndex, int firstRow, int lastRow) {
@@ -108,12 +110,13 @@ bool BookImpl::loadRaw(const char* data, unsigned size, int sheetIndex, int firs
 bool BookImpl::saveRaw(const char** data, unsigned* size) {
     if (!data || !size) return fail("no place for the image");
     std::vector<unsigned char> bytes;
-    if (!writeImage(bytes)) return false;
+    std::string notice;
+    if (!writeImage(bytes, notice)) return false;
     if (bytes.size() > 0xFFFFFFFFu) return fail("the image is larger than 4 GB");
     rawImage_ = std::move(bytes);
     *data = reinterpret_cast<const char*>(rawImage_.data());
     *size = static_cast<unsigned>(rawImage_.size());
-    return ok();
+    return okWithNotice(notice);
 }
 
 bool BookImpl::loadInfo(const wchar_t* filename) {

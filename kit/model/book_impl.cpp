@@ -70,6 +70,7 @@ void BookImpl::reset() {
     customFormats_.clear();
     pictures_.clear();
     names_.clear();
+    nameCounts_.clear();
     activeSheet_ = 0;
     date1904_ = false;
     // rgbMode_ is how the caller wants colours, not content: it survives, so
@@ -125,9 +126,7 @@ bool BookImpl::delSheet(int index) {
     SheetImpl* sheet = sheetAt(index);
     if (!sheet) return fail("sheet index out of range");
     sheet->followSheetName(sheet->nameText(), std::wstring());
-    names_.erase(std::remove_if(names_.begin(), names_.end(),
-                                [&](const DefinedName& n) { return n.sheet == sheet || n.scope == sheet; }),
-                 names_.end());
+    eraseNamesIf([&](const DefinedName& n) { return n.sheet == sheet || n.scope == sheet; });
     live_.erase(static_cast<const libxl::Sheet*>(sheet));
     countSheetName(sheet->nameText(), -1);
     sheet->discard();
@@ -162,23 +161,15 @@ int BookImpl::sheetIndexOf(const SheetImpl* sheet) const {
     return -1;
 }
 
-namespace {
-std::wstring folded(const std::wstring& name) {
-    std::wstring out(name);
-    for (wchar_t& c : out) c = foldCase(c);
-    return out;
-}
-}  // namespace
-
 bool BookImpl::sheetNameTaken(const std::wstring& name, const SheetImpl* except) const {
-    auto found = sheetNames_.find(folded(name));
+    auto found = sheetNames_.find(foldedName(name));
     if (found == sheetNames_.end() || found->second <= 0) return false;
     if (except && equalNoCase(except->nameText(), name)) return found->second > 1;
     return true;
 }
 
 void BookImpl::countSheetName(const std::wstring& name, int delta) {
-    auto at = sheetNames_.emplace(folded(name), 0).first;
+    auto at = sheetNames_.emplace(foldedName(name), 0).first;
     at->second += delta;
     if (at->second <= 0) sheetNames_.erase(at);
 }

@@ -2,8 +2,10 @@
 // names and the error text, for both book types. The type sets the limits and
 // picks the codec for file I/O.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,12 +19,14 @@
 
 namespace kit::model {
 
+// A name is either a range on a sheet, or any other formula kept as its text.
 struct DefinedName {
     std::wstring name;
     const SheetImpl* scope = nullptr;  // null: the workbook
-    SheetImpl* sheet = nullptr;        // the sheet the range lies on
+    SheetImpl* sheet = nullptr;        // the sheet the range lies on; null for a formula
     CellRange range;
     bool hidden = false;
+    std::wstring formula;  // the text of a name that is no range
 };
 
 struct PictureEntry {
@@ -75,6 +79,14 @@ public:
     libxl::PictureType getPicture(int index, const char** data, unsigned* size) const override;
     bool pictureDimensions(int index, int* width, int* height) const override;
 
+    // ---- defined names (book_names.cpp)
+    int definedNameSize() const override;
+    const wchar_t* definedName(int index, const wchar_t** formula = 0, int* scopeId = 0,
+                               bool* hidden = 0) override;
+    bool setDefinedName(const wchar_t* name, const wchar_t* formula, int scopeId = libxl::SCOPE_WORKBOOK,
+                        bool hidden = false) override;
+    bool delDefinedName(const wchar_t* name, int scopeId = libxl::SCOPE_WORKBOOK) override;
+
     // ---- values
     double datePack(int year, int month, int day, int hour = 0, int min = 0, int sec = 0,
                     int msec = 0) const override;
@@ -116,8 +128,19 @@ public:
     SheetImpl* sheetAt(int index) const;
     const std::wstring* customFormatText(int id) const;
     const PictureEntry* pictureAt(int index) const;
-    std::vector<DefinedName>& names() { return names_; }
     const std::vector<DefinedName>& names() const { return names_; }
+    // Adds the name, or replaces the one of the same name and scope.
+    void putName(DefinedName name);
+    // Removes the name of that scope (ignoring case); false when there is none.
+    bool dropName(std::wstring_view name, const SheetImpl* scope);
+    // Removes the names for which erase answers true; erase may change the
+    // ranges of those it keeps.
+    void eraseNamesIf(const std::function<bool(DefinedName&)>& erase);
+    // Names holding a formula follow a change of the cells or sheets they
+    // name: rewrite answers true with the new text when a formula changes.
+    void rewriteNameFormulas(const std::function<bool(const std::wstring&, std::wstring&)>& rewrite);
+    // A successful save that left something out: true, with the notice as the message.
+    bool okWithNotice(const std::string& notice) const;
     // Whether another sheet than except already has this name (ignoring case).
     bool sheetNameTaken(const std::wstring& name, const SheetImpl* except) const;
     // Keeps the name index in step when a sheet of this book is renamed.
@@ -132,7 +155,11 @@ private:
     void reset();  // discard everything and start as a new book
     bool readImage(const unsigned char* data, std::size_t size, int sheetIndex, int firstRow, int lastRow);
     bool readNames(const unsigned char* data, std::size_t size);
-    bool writeImage(std::vector<unsigned char>& out);
+    bool writeImage(std::vector<unsigned char>& out, std::string& notice);
+    // Sets the print settings a built-in print name stands for; false when the
+    // name is none or its formula does not fit them (the setting then clears,
+    // as the name replaces it).
+    bool setPrintName(const std::wstring& name, const std::wstring& formula, SheetImpl* scope);
     FormatImpl* newFormat(const FormatData& data);
     FontImpl* newFont(const FontData& data);
     int storePicture(const char* data, std::size_t size);
@@ -159,6 +186,10 @@ private:
     std::vector<std::pair<int, std::wstring>> customFormats_;
     std::vector<PictureEntry> pictures_;
     std::vector<DefinedName> names_;
+    // Case-folded names with how many scopes define each: a file of thousands
+    // of names loads without comparing each new name with every other.
+    std::unordered_map<std::wstring, int> nameCounts_;
+    std::wstring nameFormula_;  // the text definedName last handed out for a range
     int activeSheet_ = 0;
     bool date1904_ = false;
     bool rgbMode_ = false;

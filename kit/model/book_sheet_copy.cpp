@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "formula/adjust_references.h"
 #include "model/book_impl.h"
 
 namespace kit::model {
@@ -42,7 +43,9 @@ std::vector<FormatIndex> BookImpl::formatMapFor(const SheetImpl& source) {
         map[index] = newFormat(data)->index();
     };
     source.cells().forEach([&](int, const Cell& c) { carry(c.format); });
-    for (auto& entry : source.cols_) carry(entry.second.format);
+    for (auto& entry : source.cols_) {
+        if (entry.first < limits_.maxCols) carry(entry.second.format);
+    }
     for (auto& entry : source.rows_) carry(entry.second.format);
     return map;
 }
@@ -66,17 +69,21 @@ void BookImpl::copySheet(const SheetImpl& source, SheetImpl& copy) {
                                       [](const PicturePlacement& p) { return p.pictureId < 0; }),
                        pictures.end());
     }
-    // Names local to the source sheet come along, as a sheet copy in Excel does.
+    // Names local to the source sheet come along, as a sheet copy in Excel
+    // does; in their formulas the source sheet becomes the copy.
     std::vector<DefinedName> names;
     for (const DefinedName& n : from->names()) {
-        if (n.scope == &source && n.sheet == &source) {
-            DefinedName local = n;
-            local.scope = &copy;
-            local.sheet = &copy;
-            names.push_back(local);
-        }
+        if (n.scope != &source || (n.sheet && n.sheet != &source)) continue;
+        DefinedName local = n;
+        local.scope = &copy;
+        if (n.sheet) local.sheet = &copy;
+        std::wstring renamed;
+        if (!n.sheet &&
+            kit::formula::renameSheetReferences(n.formula, source.nameText(), copy.nameText(), renamed))
+            local.formula = renamed;
+        names.push_back(std::move(local));
     }
-    names_.insert(names_.end(), names.begin(), names.end());
+    for (DefinedName& n : names) putName(std::move(n));
 }
 
 }  // namespace kit::model

@@ -253,17 +253,14 @@ std::string dumpBook(libxl::Book& book) {
         line(out, "picture " + std::to_string(i) + " " + pictureTypeName(type) + " " + std::to_string(w) +
                       "x" + std::to_string(h) + " bytes=" + std::to_string(size));
     }
-    for (int s = 0; s < book.sheetCount(); ++s) {
-        libxl::Sheet* sheet = book.getSheet(s);
-        for (int i = 0; i < sheet->namedRangeSize(); ++i) {
-            int r1, r2, c1, c2, scope = 0;
-            bool hidden = false;
-            const wchar_t* name = sheet->namedRange(i, &r1, &r2, &c1, &c2, &scope, &hidden);
-            line(out, "name " + text(name) + " scope=" +
-                          (scope == libxl::SCOPE_WORKBOOK ? std::string("workbook") : std::to_string(scope)) +
-                          " range=" + narrowPath(sheet->name()) + "!" + rangeName(r1, r2, c1, c2) +
-                          " hidden=" + std::to_string(hidden));
-        }
+    for (int i = 0; i < book.definedNameSize(); ++i) {
+        const wchar_t* formula = nullptr;
+        int scope = 0;
+        bool hidden = false;
+        std::string name = text(book.definedName(i, &formula, &scope, &hidden));
+        line(out, "name " + name + " scope=" +
+                      (scope == libxl::SCOPE_WORKBOOK ? std::string("workbook") : std::to_string(scope)) +
+                      " formula=" + text(formula) + " hidden=" + std::to_string(hidden));
     }
     FormatIndexes formats;
     for (int i = 0; i < book.formatSize(); ++i) formats.emplace(book.format(i), i);

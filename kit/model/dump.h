@@ -5,7 +5,7 @@
 //   format <i> font=<i> num=<id> ...alignment, borders, fill, protection
 //   numfmt <id> "<code>"
 //   picture <i> <type> <w>x<h> bytes=<n>
-//   name "<name>" scope=<sheet index|workbook> range=<Sheet>!<A1:B2> hidden=<0|1>
+//   name "<name>" scope=<sheet index|workbook> formula="<text>" hidden=<0|1>
 //   sheet <i> "<name>" state=<n>
 //   <Sheet>!<A1> <number|string|boolean|blank|error> <value> fmt=<index|->
 //   <Sheet>!<A1> formula "<text>" <cached type> <value> fmt=<index|->

@@ -101,6 +101,10 @@ void FormatImpl::setBorderBottomColor(libxl::Color color) {
 void FormatImpl::setBorderDiagonal(libxl::BorderDiagonal border) {
     if (writable() && border >= libxl::BORDERDIAGONAL_NONE && border <= libxl::BORDERDIAGONAL_BOTH) {
         data_.borderDiagonal = border;
+        // A diagonal without a style draws nothing: it gets a thin line, as
+        // spreadsheet programs give one when a person picks a diagonal.
+        if (border != libxl::BORDERDIAGONAL_NONE && data_.borderDiagonalStyle == libxl::BORDERSTYLE_NONE)
+            data_.borderDiagonalStyle = libxl::BORDERSTYLE_THIN;
     }
 }
 void FormatImpl::setBorderDiagonalStyle(libxl::BorderStyle style) {

@@ -74,6 +74,12 @@ wchar_t foldCase(wchar_t c) {
     return c;
 }
 
+std::wstring foldedName(std::wstring_view name) {
+    std::wstring out(name);
+    for (wchar_t& c : out) c = foldCase(c);
+    return out;
+}
+
 bool equalNoCase(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -14,5 +14,6 @@ std::string checkDefinedName(std::wstring_view name, const Limits& limits);
 // Greek and Cyrillic letters, whatever the process locale.
 bool equalNoCase(std::wstring_view a, std::wstring_view b);
 wchar_t foldCase(wchar_t c);
+std::wstring foldedName(std::wstring_view name);
 
 }  // namespace kit::model

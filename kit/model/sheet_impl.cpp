@@ -118,7 +118,8 @@ bool SheetImpl::fitsLimits(const Limits& limits) const {
     for (std::size_t i = 0; i < merges_.size(); ++i) {
         if (!fits(merges_.at(i).rowLast, merges_.at(i).colLast)) return false;
     }
-    if (!cols_.empty() && cols_.rbegin()->first >= limits.maxCols) return false;
+    // Column settings past the last column are clipped by the copy (a whole-row
+    // column style reaches the largest sheet's last column).
     if (!rows_.empty() && rows_.rbegin()->first >= limits.maxRows) return false;
     for (const PicturePlacement& p : pictures_) {
         if (!fits(p.row, p.col)) return false;
@@ -157,8 +158,13 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
     merges_ = source.merges_;
     horBreaks_ = source.horBreaks_;
     verBreaks_ = source.verBreaks_;
-    cols_ = source.cols_;
-    for (auto& [col, settings] : cols_) settings.format = mapped(settings.format);
+    cols_.clear();
+    for (auto& [col, settings] : source.cols_) {
+        if (col >= static_cast<int>(maxCols_)) break;
+        ColSettings& to = cols_[col];
+        to = settings;
+        to.format = mapped(settings.format);
+    }
     rows_ = source.rows_;
     for (auto& [row, settings] : rows_) settings.format = mapped(settings.format);
     pictures_ = source.pictures_;

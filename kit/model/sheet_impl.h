@@ -93,7 +93,7 @@ public:
     bool alive() const { return alive_; }
     // Marks the sheet dead and frees its content; the object itself stays.
     void discard();
-    // Formulas of every sheet of the book follow this sheet's name: called as it
+    // Formulas of every sheet and names of the book follow this sheet's name: called as it
     // is renamed from one name to another, or with an empty to as it is deleted
     // (references to it then become #REF!).
     void followSheetName(const std::wstring& from, const std::wstring& to);
@@ -101,8 +101,9 @@ public:
     // Copies everything of source (possibly of another book); formatMap turns
     // the source's format indexes into this book's.
     void copyFrom(const SheetImpl& source, const std::vector<FormatIndex>& formatMap);
-    // Whether everything of the sheet lies within the given limits (a copy
-    // into a book of the smaller type must not carry cells it cannot hold).
+    // Whether everything of the sheet but its column settings lies within the
+    // given limits (a copy into a book of the smaller type must not carry
+    // cells it cannot hold); copyFrom clips column settings to this sheet's.
     bool fitsLimits(const Limits& limits) const;
     const CellStore& cells() const { return cells_; }
 
@@ -309,8 +310,9 @@ private:
     std::uint32_t newFormula(const FormulaEntry& entry);
     // Inserts or removes the rows (or columns) [first, last] after checking them.
     bool moveRowsAndCols(bool rows, int first, int last, bool insert, bool updateNames);
-    // Formula texts of every sheet follow lines moved on this one.
-    void moveFormulaReferences(bool rows, int at, int count, bool insert);
+    // Formula texts of every sheet, and with names those of the book's names,
+    // follow lines moved on this one.
+    void moveFormulaReferences(bool rows, int at, int count, bool insert, bool names);
     // Passes the text of each formula of this sheet that mayChange lets through
     // to rewrite, which answers true with the new text when it changes; equal
     // texts are rewritten once.

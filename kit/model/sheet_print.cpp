@@ -11,8 +11,13 @@
 namespace kit::model {
 
 namespace {
-constexpr double kMaxMargin = 49;  // inches, as Excel's page setup allows
-}
+constexpr double kMaxMargin = 49;      // inches, as Excel's page setup allows
+constexpr int kMaxPaperCode = 0xFFFF;  // the largest an xls file holds
+// A print name whose formula did not fit the settings is kept as text until
+// the settings are set again.
+constexpr const wchar_t* kPrintAreaName = L"_xlnm.Print_Area";
+constexpr const wchar_t* kPrintTitlesName = L"_xlnm.Print_Titles";
+}  // namespace
 
 void SheetImpl::setPrintRepeatRows(int rowFirst, int rowLast) {
     if (!checkRow(rowFirst) || !checkRow(rowLast)) return;
@@ -20,6 +25,7 @@ void SheetImpl::setPrintRepeatRows(int rowFirst, int rowLast) {
         fail("first row is after the last");
         return;
     }
+    book_->dropName(kPrintTitlesName, this);
     print_.hasRepeatRows = true;
     print_.repeatRowFirst = rowFirst;
     print_.repeatRowLast = rowLast;
@@ -32,6 +38,7 @@ void SheetImpl::setPrintRepeatCols(int colFirst, int colLast) {
         fail("first column is after the last");
         return;
     }
+    book_->dropName(kPrintTitlesName, this);
     print_.hasRepeatCols = true;
     print_.repeatColFirst = colFirst;
     print_.repeatColLast = colLast;
@@ -54,6 +61,7 @@ bool SheetImpl::printRepeatCols(int* colFirst, int* colLast) const {
 
 void SheetImpl::setPrintArea(int rowFirst, int rowLast, int colFirst, int colLast) {
     if (!checkRange(rowFirst, rowLast, colFirst, colLast)) return;
+    book_->dropName(kPrintAreaName, this);
     print_.hasPrintArea = true;
     print_.printArea = CellRange{rowFirst, rowLast, colFirst, colLast};
     ok();
@@ -69,11 +77,13 @@ bool SheetImpl::printArea(int* rowFirst, int* rowLast, int* colFirst, int* colLa
 }
 
 void SheetImpl::clearPrintRepeats() {
+    if (alive_) book_->dropName(kPrintTitlesName, this);
     print_.hasRepeatRows = false;
     print_.hasRepeatCols = false;
 }
 
 void SheetImpl::clearPrintArea() {
+    if (alive_) book_->dropName(kPrintAreaName, this);
     print_.hasPrintArea = false;
 }
 
@@ -95,17 +105,8 @@ bool SheetImpl::setNamedRange(const wchar_t* name, int rowFirst, int rowLast, in
     } else if (scopeId != libxl::SCOPE_WORKBOOK) {
         return fail("unknown scope");
     }
-    CellRange range{rowFirst, rowLast, colFirst, colLast};
-    for (DefinedName& n : book_->names()) {
-        if (n.scope == scope && equalNoCase(n.name, text)) {
-            n.name = text;
-            n.sheet = this;
-            n.range = range;
-            n.hidden = hidden;
-            return ok();
-        }
-    }
-    book_->names().push_back(DefinedName{text, scope, this, range, hidden});
+    book_->putName(
+        DefinedName{text, scope, this, CellRange{rowFirst, rowLast, colFirst, colLast}, hidden, {}});
     return ok();
 }
 
@@ -116,15 +117,7 @@ bool SheetImpl::delNamedRange(const wchar_t* name, int scopeId) {
                              : scopeId >= 0                    ? book_->sheetAt(scopeId)
                                                                : nullptr;
     if (scopeId >= 0 && !scope) return fail("scope names no sheet of the book");
-    const std::wstring text = xlsx::validText(name);  // as setNamedRange stored it
-    auto& names = book_->names();
-    for (auto it = names.begin(); it != names.end(); ++it) {
-        if (it->scope == scope && equalNoCase(it->name, text)) {
-            names.erase(it);
-            return ok();
-        }
-    }
-    return fail("no such name");
+    return book_->dropName(xlsx::validText(name), scope) ? ok() : fail("no such name");  // as stored
 }
 
 int SheetImpl::namedRangeSize() const {
@@ -160,8 +153,9 @@ libxl::Paper SheetImpl::paper() const {
 
 void SheetImpl::setPaper(libxl::Paper paper) {
     if (!alive_) return;
-    if (paper < libxl::PAPER_DEFAULT || paper > libxl::PAPER_GERMAN_LEGAL_FANFOLD) {
-        fail("unknown paper size");
+    // Any code a file can hold: printers define sizes beyond the listed ones.
+    if (paper < libxl::PAPER_DEFAULT || paper > kMaxPaperCode) {
+        fail("paper code must be 0-65535");
         return;
     }
     print_.paper = paper;

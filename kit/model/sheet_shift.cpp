@@ -91,14 +91,10 @@ bool SheetImpl::moveRowsAndCols(bool rows, int at, int last, bool insert, bool u
             shiftSpan(print_.repeatColFirst, print_.repeatColLast, at, count, insert, limit);
     }
 
-    moveFormulaReferences(rows, at, count, insert);
+    moveFormulaReferences(rows, at, count, insert, updateNames);
 
-    if (updateNames) {
-        auto& names = book_->names();
-        names.erase(std::remove_if(names.begin(), names.end(),
-                                   [&](DefinedName& n) { return n.sheet == this && !shiftRange(n.range); }),
-                    names.end());
-    }
+    if (updateNames)
+        book_->eraseNamesIf([&](DefinedName& n) { return n.sheet == this && !shiftRange(n.range); });
     return ok();
 }
 
@@ -129,7 +125,7 @@ void SheetImpl::rewriteFormulas(const std::function<bool(std::wstring_view)>& ma
     }
 }
 
-void SheetImpl::moveFormulaReferences(bool rows, int at, int count, bool insert) {
+void SheetImpl::moveFormulaReferences(bool rows, int at, int count, bool insert, bool names) {
     kit::formula::LineShift shift;
     shift.rows = rows;
     shift.insert = insert;
@@ -147,6 +143,13 @@ void SheetImpl::moveFormulaReferences(bool rows, int at, int count, bool insert)
             return kit::formula::adjustReferences(text, shift, name_, onSheet, out);
         });
     }
+    // A name's formula names its sheets: it follows only references qualified with this one.
+    if (names) {
+        book_->rewriteNameFormulas([&](const std::wstring& text, std::wstring& out) {
+            return kit::formula::mayNameSheet(text, name_) &&
+                   kit::formula::adjustReferences(text, shift, name_, false, out);
+        });
+    }
 }
 
 void SheetImpl::followSheetName(const std::wstring& from, const std::wstring& to) {
@@ -159,6 +162,11 @@ void SheetImpl::followSheetName(const std::wstring& from, const std::wstring& to
                               : kit::formula::renameSheetReferences(text, from, to, out);
         });
     }
+    book_->rewriteNameFormulas([&](const std::wstring& text, std::wstring& out) {
+        if (!kit::formula::mayNameSheet(text, from)) return false;
+        return to.empty() ? kit::formula::dropSheetReferences(text, from, out)
+                          : kit::formula::renameSheetReferences(text, from, to, out);
+    });
 }
 
 bool SheetImpl::insertRow(int rowFirst, int rowLast, bool updateNamedRanges) {

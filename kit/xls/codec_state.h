@@ -32,10 +32,11 @@ struct Area {
     int rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
 };
 
-// Defined names as written: ctx.names holds their texts, these their areas.
+// Defined names as written: ctx.names holds their texts, these their tokens.
 struct NameBody {
     bool hidden = false;
-    std::vector<Area> areas;
+    std::vector<uint8_t> rgce;
+    std::vector<uint8_t> extra;  // data of array constants, after the tokens
 };
 
 struct WriteState {
@@ -52,6 +53,7 @@ struct WriteState {
     int drawingCount = 0;
     int nextCluster = 1;
     std::string error;
+    std::string notice;  // what the file leaves out of a book written all the same
 
     uint16_t xfIndex(const libxl::Format* f) const {
         auto it = xfOf.find(f);
@@ -93,6 +95,7 @@ struct RawName {
     int builtin = -1;
     bool hidden = false;
     std::vector<uint8_t> rgce;
+    std::vector<uint8_t> extra;  // what follows the tokens: data of array constants
 };
 
 struct ReadState {

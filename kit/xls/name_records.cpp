@@ -1,5 +1,10 @@
 #include "name_records.h"
 
+#include <cwctype>
+#include <set>
+#include <utility>
+
+#include "formula/parser.h"
 #include "record_ids.h"
 
 namespace kit::xls {
@@ -9,34 +14,42 @@ constexpr size_t kMaxNames = 65535;
 constexpr int kPrintArea = 0x06;
 constexpr int kPrintTitles = 0x07;
 constexpr uint16_t kNameHidden = 0x0001, kNameBuiltin = 0x0020;
-constexpr uint8_t kPtgArea3d = 0x3B, kPtgRef3d = 0x3A, kPtgUnion = 0x10, kPtgMemFunc = 0x29;
+constexpr size_t kNameRecordHead = 14;  // the fields before the name's text
+constexpr uint8_t kPtgArea3d = 0x3B, kPtgUnion = 0x10, kPtgMemFunc = 0x29;
+constexpr const wchar_t* kBuiltinPrefix = L"_xlnm.";
+constexpr size_t kBuiltinPrefixLength = 6;
+// Names the notice lists by name; the rest it counts.
+constexpr size_t kNamesListed = 5;
 
 const wchar_t* const kBuiltinNames[] = {
     L"Consolidate_Area", L"Auto_Open",       L"Auto_Close",   L"Extract",        L"Database",
     L"Criteria",         L"Print_Area",      L"Print_Titles", L"Recorder",       L"Data_Form",
     L"Auto_Activate",    L"Auto_Deactivate", L"Sheet_Title",  L"_FilterDatabase"};
 
-bool isBuiltinText(const wchar_t* name) {
-    std::wstring n(name);
-    for (const wchar_t* b : {L"Print_Area", L"Print_Titles", L"_xlnm.Print_Area", L"_xlnm.Print_Titles"})
-        if (sameNameIgnoringCase(n, b)) return true;
-    return false;
+// The built-in code of a book name ("_xlnm.Sheet_Title"; print names also
+// without the prefix, as the book's print settings write them), -1 for others.
+int builtinCode(const std::wstring& name) {
+    for (int code : {kPrintArea, kPrintTitles})
+        if (sameNameIgnoringCase(name, kBuiltinNames[code])) return code;
+    if (name.size() <= kBuiltinPrefixLength ||
+        !sameNameIgnoringCase(name.substr(0, kBuiltinPrefixLength), kBuiltinPrefix))
+        return -1;
+    const std::wstring rest = name.substr(kBuiltinPrefixLength);
+    for (size_t i = 0; i < std::size(kBuiltinNames); ++i)
+        if (sameNameIgnoringCase(rest, kBuiltinNames[i])) return int(i);
+    return -1;
 }
 
-size_t areaTokensSize(const NameBody& b) {
-    if (b.areas.empty()) return 0;
-    size_t n = b.areas.size() * 11;
-    if (b.areas.size() > 1) n += 3 + (b.areas.size() - 1);  // PtgMemFunc and one union per extra area
-    return n;
-}
-
-void putAreaTokens(WriteState& s, RecordWriter& w, const NameBody& b) {
-    if (b.areas.size() > 1) {
+// Print areas and titles: 3-D areas, several joined by unions under a PtgMemFunc, as Excel writes them.
+std::vector<uint8_t> areaTokens(WriteState& s, const std::vector<Area>& areas) {
+    std::vector<uint8_t> rgce;
+    ByteWriter w(rgce);
+    if (areas.size() > 1) {
         w.u8(kPtgMemFunc);
-        w.u16(unsigned(areaTokensSize(b) - 3));
+        w.u16(unsigned(areas.size() * 11 + areas.size() - 1));
     }
-    for (size_t i = 0; i < b.areas.size(); ++i) {
-        const Area& a = b.areas[i];
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const Area& a = areas[i];
         w.u8(kPtgArea3d);
         w.u16(unsigned(s.ctx.externSheet(a.sheet, a.sheet)));
         w.u16(unsigned(a.rowFirst));
@@ -45,44 +58,130 @@ void putAreaTokens(WriteState& s, RecordWriter& w, const NameBody& b) {
         w.u16(unsigned(a.colLast));
         if (i > 0) w.u8(kPtgUnion);
     }
+    return rgce;
 }
 
-void addName(WriteState& s, const std::wstring& name, int scope, int builtin, bool hidden,
-             std::vector<Area> areas) {
+// A name of the book on its way to the file.
+struct BookName {
+    size_t at;  // its place in s.ctx.names
+    std::wstring formula;
+};
+
+void addName(WriteState& s, const std::wstring& name, int scope, int builtin, bool hidden) {
     DefinedName d;
-    d.name = name;
+    d.name = builtin >= 0 ? kBuiltinNames[builtin] : name;
     d.scope = scope;
     d.builtin = builtin;
     s.ctx.names.push_back(d);
     NameBody b;
     b.hidden = hidden;
-    b.areas = std::move(areas);
-    for (const Area& a : b.areas) s.ctx.externSheet(a.sheet, a.sheet);
     s.nameBodies.push_back(std::move(b));
+}
+
+// Compiles the names' formulas; false with the failures' reasons by name when any fails.
+bool compileNames(WriteState& s, const std::vector<BookName>& pending,
+                  std::vector<std::pair<size_t, std::string>>& failed) {
+    for (const BookName& p : pending) {
+        formula::CompileResult out;
+        std::string why;
+        const DefinedName& d = s.ctx.names[p.at];
+        bool fits = formula::compile(p.formula, s.ctx, formula::Kind::Name, d.scope, out, why);
+        // The NAME record holds the text (255 characters at most), the tokens and their data.
+        if (fits && kNameRecordHead + 1 + 2 * 255 + out.rgce.size() + out.extra.size() > kMaxRecordBody) {
+            fits = false;
+            why = "formula too long for an xls file";
+        }
+        if (fits) {
+            s.nameBodies[p.at].rgce = std::move(out.rgce);
+            s.nameBodies[p.at].extra = std::move(out.extra);
+        } else {
+            failed.emplace_back(p.at, why);
+        }
+    }
+    return failed.empty();
+}
+
+std::string noticeOf(const WriteState& s, const std::vector<std::pair<size_t, std::string>>& failed) {
+    std::string notice = "saved without " + std::to_string(failed.size()) +
+                         (failed.size() == 1 ? " defined name" : " defined names") +
+                         " an xls file cannot express: ";
+    for (size_t i = 0; i < failed.size() && i < kNamesListed; ++i) {
+        if (i > 0) notice += "; ";
+        notice += '"' + formula::narrow(s.ctx.names[failed[i].first].name) + "\" (" + failed[i].second + ")";
+    }
+    if (failed.size() > kNamesListed)
+        notice += "; and " + std::to_string(failed.size() - kNamesListed) + " more";
+    return notice;
 }
 
 }  // namespace
 
 void collectNames(WriteState& s) {
     libxl::Book& book = s.book;
+    std::set<std::pair<std::wstring, int>> seen;  // upper-cased text or built-in code, scope
+    auto firstOfItsScope = [&](const std::wstring& name, int builtin, int scope) {
+        std::wstring key = builtin >= 0 ? std::wstring(1, wchar_t(builtin)) : name;
+        for (wchar_t& c : key) c = wchar_t(std::towupper(wint_t(c)));
+        return seen.insert({key, scope}).second;
+    };
     for (int i = 0; i < book.sheetCount(); ++i) {
         libxl::Sheet* sh = book.getSheet(i);
         if (!sh) continue;
         int r1, r2, c1, c2;
-        if (sh->printArea(&r1, &r2, &c1, &c2))
-            addName(s, L"Print_Area", i, kPrintArea, false, {{i, r1, r2, c1, c2}});
+        if (sh->printArea(&r1, &r2, &c1, &c2) && firstOfItsScope({}, kPrintArea, i)) {
+            addName(s, {}, i, kPrintArea, false);
+            s.nameBodies.back().rgce = areaTokens(s, {{i, r1, r2, c1, c2}});
+        }
         std::vector<Area> titles;
         if (sh->printRepeatCols(&c1, &c2)) titles.push_back({i, 0, kMaxRows - 1, c1, c2});
         if (sh->printRepeatRows(&r1, &r2)) titles.push_back({i, r1, r2, 0, kMaxCols - 1});
-        if (!titles.empty()) addName(s, L"Print_Titles", i, kPrintTitles, false, titles);
-        for (int k = 0; k < sh->namedRangeSize(); ++k) {
-            int scope = libxl::SCOPE_WORKBOOK;
-            bool hidden = false;
-            const wchar_t* name = sh->namedRange(k, &r1, &r2, &c1, &c2, &scope, &hidden);
-            if (!name || !*name || isBuiltinText(name)) continue;
-            addName(s, name, scope >= 0 ? scope : -1, -1, hidden, {{i, r1, r2, c1, c2}});
+        if (!titles.empty() && firstOfItsScope({}, kPrintTitles, i)) {
+            addName(s, {}, i, kPrintTitles, false);
+            s.nameBodies.back().rgce = areaTokens(s, titles);
         }
     }
+    // Every name is known before any formula is compiled: formulas may name each other.
+    std::vector<BookName> pending;
+    for (int k = 0, n = book.definedNameSize(); k < n; ++k) {
+        const wchar_t* formula = nullptr;
+        int scope = libxl::SCOPE_WORKBOOK;
+        bool hidden = false;
+        const wchar_t* name = book.definedName(k, &formula, &scope, &hidden);
+        if (!name || !*name || !formula || s.ctx.names.size() >= kMaxNames) continue;
+        std::wstring text = name;
+        int builtin = builtinCode(text);
+        if (scope < 0 || scope >= book.sheetCount()) scope = -1;
+        if (!firstOfItsScope(text, builtin, scope)) continue;
+        pending.push_back({s.ctx.names.size(), formula});
+        addName(s, text, scope, builtin, hidden);
+    }
+    // A name that does not compile is left out and the others compiled again,
+    // as their references to names moved; one that names a name left out gets
+    // a name without a definition, as a cell formula would.
+    std::vector<std::pair<size_t, std::string>> failed;
+    if (compileNames(s, pending, failed)) return;
+    s.notice = noticeOf(s, failed);
+    std::vector<bool> drop(s.ctx.names.size(), false);
+    for (const auto& f : failed) drop[f.first] = true;
+    std::vector<DefinedName> names;
+    std::vector<NameBody> bodies;
+    std::vector<size_t> movedTo(s.ctx.names.size());
+    for (size_t i = 0; i < s.ctx.names.size(); ++i) {
+        if (drop[i]) continue;
+        movedTo[i] = names.size();
+        names.push_back(std::move(s.ctx.names[i]));
+        bodies.push_back(std::move(s.nameBodies[i]));
+    }
+    s.ctx.names = std::move(names);
+    s.nameBodies = std::move(bodies);
+    std::vector<BookName> kept;
+    for (BookName& p : pending) {
+        if (!drop[p.at]) kept.push_back({movedTo[p.at], std::move(p.formula)});
+    }
+    s.ctx.defineMissingNames = true;
+    failed.clear();
+    compileNames(s, kept, failed);
+    for (const auto& f : failed) s.nameBodies[f.first] = NameBody{};  // written without a definition
 }
 
 void writeLinkRecords(WriteState& s, RecordWriter& w) {
@@ -128,16 +227,17 @@ void writeLinkRecords(WriteState& s, RecordWriter& w) {
         else
             text = toUtf16(d.name.c_str(), 255);
         size_t chars = unicodeStringSize(text, 0);
-        w.begin(kName, 14 + chars + areaTokensSize(body));
+        w.begin(kName, kNameRecordHead + chars + body.rgce.size() + body.extra.size());
         w.u16((body.hidden ? kNameHidden : 0) | (d.builtin >= 0 ? kNameBuiltin : 0));
         w.u8(0);
         w.u8(unsigned(text.size()));
-        w.u16(unsigned(areaTokensSize(body)));
+        w.u16(unsigned(body.rgce.size()));
         w.u16(0);
         w.u16(d.scope >= 0 ? unsigned(d.scope + 1) : 0);
         w.u32(0);
         putUnicodeChars(w, text);
-        putAreaTokens(s, w, body);
+        w.bytes(body.rgce.data(), body.rgce.size());
+        w.bytes(body.extra.data(), body.extra.size());
         w.end();
     }
 }
@@ -218,6 +318,7 @@ bool readNameRecord(const Record& r, ReadState& s) {
         n.name = text;
     }
     n.rgce.assign(in.here(), in.here() + cce);
+    n.extra.assign(in.here() + cce, in.here() + in.remaining());
     if (s.names.size() >= kMaxNames) {
         s.error = "too many defined names (more than " + std::to_string(kMaxNames) + ")";
         return false;
@@ -228,39 +329,6 @@ bool readNameRecord(const Record& r, ReadState& s) {
 
 namespace {
 
-// The areas of a name made of 3-D references, joined by unions; false for anything else.
-bool parseAreas(const std::vector<uint8_t>& rgce, const XlsBookContext& ctx, std::vector<Area>& out) {
-    ByteReader in(rgce.data(), rgce.size());
-    while (in.remaining() > 0 && in.ok()) {
-        uint8_t ptg = in.u8();
-        uint8_t base = ptg & 0x9F;  // the operand class lives in bits 5-6
-        if (ptg == kPtgUnion) continue;
-        if (base == (kPtgMemFunc & 0x9F)) {
-            in.u16();
-            continue;
-        }
-        if (base != (kPtgArea3d & 0x9F) && base != (kPtgRef3d & 0x9F)) return false;
-        int ixti = in.u16();
-        Area a;
-        if (base == (kPtgArea3d & 0x9F)) {
-            a.rowFirst = in.u16();
-            a.rowLast = in.u16();
-            a.colFirst = in.u16() & 0x3FFF;
-            a.colLast = in.u16() & 0x3FFF;
-        } else {
-            a.rowFirst = a.rowLast = in.u16();
-            a.colFirst = a.colLast = in.u16() & 0x3FFF;
-        }
-        int first = 0, last = 0;
-        if (!in.ok() || !ctx.externSheetRange(ixti, &first, &last) || first != last || first < 0)
-            return false;
-        if (a.rowFirst > a.rowLast || a.colFirst > a.colLast || a.colLast >= kMaxCols) return false;
-        a.sheet = first;
-        out.push_back(a);
-    }
-    return in.ok() && !out.empty();
-}
-
 libxl::Sheet* sheetAt(ReadState& s, int index) {
     if (index < 0 || size_t(index) >= s.sheets.size()) return nullptr;
     return s.sheets[size_t(index)].sheet;
@@ -270,35 +338,23 @@ libxl::Sheet* sheetAt(ReadState& s, int index) {
 
 void applyNames(ReadState& s) {
     for (const RawName& n : s.names) {
-        std::vector<Area> areas;
-        if (!parseAreas(n.rgce, s.ctx, areas)) continue;
-        if (n.builtin == kPrintArea) {
-            if (libxl::Sheet* sh = sheetAt(s, areas[0].sheet))
-                sh->setPrintArea(areas[0].rowFirst, areas[0].rowLast, areas[0].colFirst, areas[0].colLast);
-        } else if (n.builtin == kPrintTitles) {
-            for (const Area& a : areas) {
-                libxl::Sheet* sh = sheetAt(s, a.sheet);
-                if (!sh) continue;
-                if (a.colFirst == 0 && a.colLast == kMaxCols - 1)
-                    sh->setPrintRepeatRows(a.rowFirst, a.rowLast);
-                else if (a.rowFirst == 0 && a.rowLast == kMaxRows - 1)
-                    sh->setPrintRepeatCols(a.colFirst, a.colLast);
-            }
-        } else if (n.builtin < 0 && areas.size() == 1) {
-            libxl::Sheet* sh = sheetAt(s, areas[0].sheet);
-            int scope = n.scope;
-            if (scope >= 0) {
-                // Scope is a sheet position of the file; only worksheets became book sheets.
-                libxl::Sheet* scoped = sheetAt(s, scope);
-                scope = -1;
-                for (int i = 0; scoped && i < s.book.sheetCount(); ++i)
-                    if (s.book.getSheet(i) == scoped) scope = i;
-                if (scope < 0) continue;
-            }
-            if (sh)
-                sh->setNamedRange(n.name.c_str(), areas[0].rowFirst, areas[0].rowLast, areas[0].colFirst,
-                                  areas[0].colLast, scope >= 0 ? scope : libxl::SCOPE_WORKBOOK, n.hidden);
+        int scope = libxl::SCOPE_WORKBOOK;
+        if (n.scope >= 0) {
+            // Scope is a sheet position of the file; only worksheets became book sheets.
+            libxl::Sheet* scoped = sheetAt(s, n.scope);
+            scope = -1;
+            for (int i = 0; scoped && i < s.book.sheetCount(); ++i)
+                if (s.book.getSheet(i) == scoped) scope = i;
+            if (scope < 0) continue;
         }
+        // A name without a definition (one a formula refers to) defines nothing.
+        std::wstring text;
+        std::string why;
+        if (!formula::decompile(n.rgce.data(), n.rgce.size(), n.extra.data(), n.extra.size(), s.ctx, 0, 0,
+                                text, why, nullptr, formula::Kind::Name))
+            continue;
+        std::wstring name = n.builtin >= 0 ? kBuiltinPrefix + n.name : n.name;
+        s.book.setDefinedName(name.c_str(), text.c_str(), scope, n.hidden);
     }
 }
 

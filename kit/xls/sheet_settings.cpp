@@ -15,7 +15,7 @@ constexpr uint16_t kWsShowBreaks = 0x0001, kWsRowSumsBelow = 0x0040, kWsColSumsR
                    kWsDisplayGuts = 0x0400 | 0x0800;
 constexpr uint16_t kSetupPortrait = 0x0002, kSetupNoPrinterData = 0x0004;
 constexpr uint16_t kRowCustomHeight = 0x0040, kRowHidden = 0x0020, kRowCollapsed = 0x0010,
-                   kRowFormatted = 0x0080;
+                   kRowFormatted = 0x0080, kRowDefaultHeight = 0x8000;
 constexpr uint16_t kColHidden = 0x0001, kColUserSet = 0x0002, kColCollapsed = 0x1000;
 
 unsigned defaultColumnUnits(libxl::Sheet* sh) {
@@ -300,7 +300,7 @@ bool SheetSettingsReader::read(const Record& r, bool& handled) {
             double hm = in.f64(), fm = in.f64();
             if (!in.ok()) return truncated();
             if (!(flags & kSetupNoPrinterData)) {
-                if (paper <= libxl::PAPER_GERMAN_LEGAL_FANFOLD) sh->setPaper(libxl::Paper(paper));
+                sh->setPaper(libxl::Paper(paper));
                 if (scale >= 10 && scale <= 400) sh->setPrintZoom(scale);
                 sh->setLandscape(!(flags & kSetupPortrait));
             }
@@ -317,6 +317,12 @@ bool SheetSettingsReader::read(const Record& r, bool& handled) {
         case kPassword:
             passwordHash_ = in.u16();
             break;
+        case kDefaultRowHeight: {
+            in.u16();
+            int twips = in.u16();
+            if (in.ok()) defaultRowTwips_ = twips & 0x7FFF;
+            return true;
+        }
         case kColInfo: {
             int first = in.u16(), last = in.u16(), width = in.u16();
             size_t xf = in.u16();
@@ -337,16 +343,23 @@ bool SheetSettingsReader::read(const Record& r, bool& handled) {
         case kRow: {
             int row = in.u16();
             in.skip(4);
-            int twips = in.u16() & 0x7FFF;
+            unsigned miyRw = in.u16();
+            int twips = int(miyRw & 0x7FFF);
             in.skip(4);
             uint16_t flags = in.u16();
             size_t xf = in.u16() & 0x0FFF;
             if (!in.ok()) return truncated();
             if (row >= kMaxRows) return true;
-            bool custom = flags & kRowCustomHeight, hidden = flags & kRowHidden;
+            // The height is the row's whether or not marked as set by a person.
+            // One not set by a person at the default (flagged so, equal to the
+            // book's or to the file's own) is the height of any row and adds nothing.
+            bool hidden = flags & kRowHidden;
+            bool ownHeight = (flags & kRowCustomHeight) ||
+                             (!(miyRw & kRowDefaultHeight) &&
+                              twips != std::lround(sh->defaultRowHeight() * 20) && twips != defaultRowTwips_);
             libxl::Format* f = (flags & kRowFormatted) ? s_.format(xf) : nullptr;
-            if (custom || f)
-                sh->setRow(row, custom ? twips / 20.0 : -1, f, hidden);
+            if (ownHeight || f)
+                sh->setRow(row, ownHeight ? twips / 20.0 : -1, f, hidden);
             else if (hidden)
                 sh->setRowHidden(row, true);
             int level = flags & 7;

@@ -35,6 +35,7 @@ private:
     bool frozen_ = false;
     int paneRows_ = 0, paneCols_ = 0;
     size_t merges_ = 0;
+    int defaultRowTwips_ = -1;  // the file's default row height (DEFAULTROWHEIGHT), -1 when none
 };
 
 }  // namespace kit::xls

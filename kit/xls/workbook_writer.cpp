@@ -164,7 +164,9 @@ bool write(libxl::Book& book, std::vector<unsigned char>& out, std::string& erro
         padding.assign(kMiniStreamCutoff - offset, 0);
         parts.push_back(&padding);
     }
-    return writeCompoundFile("Workbook", parts, out, error);
+    if (!writeCompoundFile("Workbook", parts, out, error)) return false;
+    error = s.notice;
+    return true;
 }
 
 }  // namespace kit::xls

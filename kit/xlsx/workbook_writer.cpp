@@ -67,18 +67,14 @@ std::vector<DefinedName> collectNames(libxl::Book& book) {
         }
         if (!titles.empty()) add({L"_xlnm.Print_Titles", i, false, titles});
     }
-    for (int i = 0, n = book.sheetCount(); i < n; ++i) {
-        libxl::Sheet* sheet = book.getSheet(i);
-        if (!sheet) continue;
-        for (int k = 0, m = sheet->namedRangeSize(); k < m; ++k) {
-            int r1 = 0, r2 = 0, c1 = 0, c2 = 0, scope = libxl::SCOPE_WORKBOOK;
-            bool hidden = false;
-            const wchar_t* name = sheet->namedRange(k, &r1, &r2, &c1, &c2, &scope, &hidden);
-            if (!name) continue;
-            std::wstring copy = name;  // before the next call on the sheet
-            if (scope < -1 || scope >= n) scope = -1;
-            add({copy, scope, hidden, rangeFormula(sheet->name(), r1, r2, c1, c2)});
-        }
+    for (int k = 0, m = book.definedNameSize(), n = book.sheetCount(); k < m; ++k) {
+        const wchar_t* formula = nullptr;
+        int scope = libxl::SCOPE_WORKBOOK;
+        bool hidden = false;
+        const wchar_t* name = book.definedName(k, &formula, &scope, &hidden);
+        if (!name || !formula) continue;
+        if (scope < -1 || scope >= n) scope = -1;
+        add({name, scope, hidden, toUtf8(formula)});
     }
     return names;
 }

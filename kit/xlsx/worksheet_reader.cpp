@@ -183,6 +183,7 @@ public:
             default:
                 break;
         }
+        if (name == "sheetFormatPr") return sheetFormat(attrs);
         if (name == "brk") return pageBreak(attrs);
         if (name == "outlinePr") return outline(attrs);
         if (name == "sheetView") return sheetView(attrs);
@@ -285,12 +286,18 @@ private:
         }
         col_ = -1;
         if (!rowWanted(row_)) return;
+        // A height is the row's height whether or not marked custom (that only
+        // says a person set it). One not set by a person at the book's default,
+        // or at the part's own (as LibreOffice writes on every row), is the
+        // height of any row and adds nothing.
         double height = -1;
-        const char* ht = attrOf(attrs, "ht");
-        if (ht && xmlBool(attrOf(attrs, "customHeight"), false)) {
+        if (const char* ht = attrOf(attrs, "ht")) {
             height = std::atof(ht);
             if (!(height >= 0)) height = -1;
             if (height > kMaxRowHeight) height = kMaxRowHeight;
+            if ((height == sheet_.defaultRowHeight() || height == partRowHeight_) &&
+                !xmlBool(attrOf(attrs, "customHeight"), false))
+                height = -1;
         }
         libxl::Format* format =
             xmlBool(attrOf(attrs, "customFormat"), false) ? formatAt(attrOf(attrs, "s")) : nullptr;
@@ -512,12 +519,15 @@ private:
             last < first || first > kMaxCols)
             return;
         if (last > kMaxCols) last = kMaxCols;
+        // The width is the columns' width whether or not marked custom (that
+        // only says a person set it); one at the book's default adds nothing.
         double width = -1;
-        const char* w = attrOf(attrs, "width");
-        if (w && xmlBool(attrOf(attrs, "customWidth"), false)) {
+        if (const char* w = attrOf(attrs, "width")) {
             width = std::atof(w);
             if (!(width >= 0)) width = -1;
             if (width > kMaxColWidth) width = kMaxColWidth;
+            if (width == sheet_.defaultColWidth() && !xmlBool(attrOf(attrs, "customWidth"), false))
+                width = -1;
         }
         libxl::Format* format = formatAt(attrOf(attrs, "style"));
         bool hidden = xmlBool(attrOf(attrs, "hidden"), false);
@@ -529,6 +539,10 @@ private:
         if ((level > 0 && level <= 7) || collapsed)
             sheet_.setColOutlineLevel(c1, c2, level > 0 && level <= 7 ? static_cast<int>(level) : 0,
                                       collapsed);
+    }
+
+    void sheetFormat(const char** attrs) {
+        if (const char* height = attrOf(attrs, "defaultRowHeight")) partRowHeight_ = std::atof(height);
     }
 
     void outline(const char** attrs) {
@@ -602,8 +616,7 @@ private:
 
     void pageSetup(const char** attrs) {
         long value = 0;
-        if (parseInt(attrOf(attrs, "paperSize"), value) && value >= 0 &&
-            value <= libxl::PAPER_GERMAN_LEGAL_FANFOLD)
+        if (parseInt(attrOf(attrs, "paperSize"), value) && value >= 0 && value <= 0xFFFF)
             sheet_.setPaper(static_cast<libxl::Paper>(value));
         if (parseInt(attrOf(attrs, "scale"), value) && value >= 10 && value <= 400)
             sheet_.setPrintZoom(static_cast<int>(value));
@@ -622,6 +635,7 @@ private:
     libxl::Sheet& sheet_;
 
     int row_ = -1, col_ = -1;
+    double partRowHeight_ = -1;  // the part's default row height (sheetFormatPr), -1 when none
     bool inCell_ = false, inValue_ = false, inFormula_ = false, inInline_ = false, inText_ = false;
     bool hasValue_ = false, hasFormula_ = false, sharedMaster_ = false, inHeaderFooter_ = false;
     int phonetic_ = 0, views_ = 0;

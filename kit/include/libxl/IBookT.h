@@ -20,7 +20,9 @@ public:
     // for compatibility and ignored.
     virtual bool load(const TCHAR* filename, const TCHAR* tempFile = 0) = 0;
     // Writes to a temporary file beside the target, then renames it: a failed
-    // save never leaves a damaged file in place of a good one.
+    // save never leaves a damaged file in place of a good one. A save that
+    // succeeds but leaves out what the file type cannot hold says what in
+    // errorMessage() instead of "ok".
     virtual bool save(const TCHAR* filename, bool useTempFile = false) = 0;
     // Reads an image held in memory. sheetIndex >= 0 reads that sheet only;
     // firstRow and lastRow (inclusive) limit the rows read; -1: no limit.
@@ -82,6 +84,28 @@ public:
     // Pixel size read from the picture's header (0 when unknown).
     virtual bool pictureDimensions(int index, int* width, int* height) const = 0;
 
+    // ---- defined names ---------------------------------------------------------
+    // Every name of the book: ranges (ISheetT::setNamedRange) and names that
+    // stand for any other formula, such as a constant (0.2), a calculation
+    // (Sheet1!$B$1*2) or several areas. Print areas and print titles are sheet
+    // settings (ISheetT::printArea...) and are listed only when they do not fit
+    // them. Built-in names go by their "_xlnm." name ("_xlnm._FilterDatabase").
+    virtual int definedNameSize() const = 0;
+    // The index-th name (null when out of range), with the formula it stands
+    // for (without a leading "="; a range as 'Sheet'!$A$1:$B$2), its scope
+    // (SCOPE_WORKBOOK or a sheet index) and whether it is hidden.
+    virtual const TCHAR* definedName(int index, const TCHAR** formula = 0, int* scopeId = 0,
+                                     bool* hidden = 0) = 0;
+    // Defines the name, or redefines the name of that scope (names ignore case).
+    // A formula that is one absolute area on a sheet of the book makes a named
+    // range of that sheet. The text is kept as given, unchecked: files hold
+    // names the kit cannot parse (references to other workbooks, #REF!). An xls
+    // save leaves out a name whose formula the file cannot express and says so
+    // in errorMessage() while the save succeeds.
+    virtual bool setDefinedName(const TCHAR* name, const TCHAR* formula, int scopeId = SCOPE_WORKBOOK,
+                                bool hidden = false) = 0;
+    virtual bool delDefinedName(const TCHAR* name, int scopeId = SCOPE_WORKBOOK) = 0;
+
     // ---- values ----------------------------------------------------------------
     // Serial dates in the book's date system (1900 with its leap-year quirk,
     // or 1904); a time alone gives a serial below 1. Months and days outside
@@ -111,7 +135,8 @@ public:
     virtual bool ownsFont(const IFontT<TCHAR>* font) const = 0;
 
     virtual bool isXlsx() const = 0;
-    virtual const char* errorMessage() const = 0;  // UTF-8; "ok" after success
+    // UTF-8; "ok" after success, or what a successful save left out.
+    virtual const char* errorMessage() const = 0;
     virtual void release() = 0;
 
 protected:

@@ -61,6 +61,7 @@ public:
 
     // Which diagonals are drawn; their style and colour are shared.
     virtual BorderDiagonal borderDiagonal() const = 0;
+    // A direction set while the diagonal style is none makes the style thin.
     virtual void setBorderDiagonal(BorderDiagonal border) = 0;
     virtual BorderStyle borderDiagonalStyle() const = 0;
     virtual void setBorderDiagonalStyle(BorderStyle style) = 0;

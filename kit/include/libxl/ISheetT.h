@@ -213,6 +213,7 @@ public:
                                     int* scopeId = 0, bool* hidden = 0) = 0;
 
     // Void setters refuse values out of range and report it in errorMessage.
+    // Any paper code 0-65535: the listed ones and those of particular printers.
     virtual Paper paper() const = 0;
     virtual void setPaper(Paper paper = PAPER_DEFAULT) = 0;
     virtual bool landscape() const = 0;

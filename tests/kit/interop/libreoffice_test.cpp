@@ -73,5 +73,39 @@ TEST_P(LibreOfficeReads, DisplayedValuesAndRecalculatedFormulas) {
 INSTANTIATE_TEST_SUITE_P(BothFormats, LibreOfficeReads, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "xlsx" : "xls"; });
 
+// Saves the book as <name>.xls or .xlsx in a folder of its own and converts it;
+// csv stays empty when either fails.
+void saveAsCsv(libxl::Book& book, const std::string& name, std::string& csv) {
+    const std::string dir = ::testing::TempDir() + "lo_" + name + (book.isXlsx() ? "_xlsx" : "_xls");
+    const std::string file = name + (book.isXlsx() ? ".xlsx" : ".xls");
+    ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+    const std::string path = dir + "/" + file;
+    ASSERT_TRUE(book.save(std::wstring(path.begin(), path.end()).c_str())) << book.errorMessage();
+    EXPECT_STREQ(book.errorMessage(), "ok");
+    csv = convertToCsv(dir, file);
+    ASSERT_FALSE(csv.empty()) << readFile(dir + "/soffice.log");
+}
+
+// Formulas that use names standing for a constant, a calculation and one
+// cell: LibreOffice resolves each name in the file and calculates with it.
+TEST_P(LibreOfficeReads, NamesOfEveryKindResolve) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::LibreOffice);
+    BookPtr book(GetParam() ? xlCreateXMLBookW() : xlCreateBookW());
+    libxl::Sheet* sheet = book->addSheet(L"Data");
+    ASSERT_NE(sheet, nullptr);
+    sheet->writeNum(0, 0, 10);
+    sheet->writeNum(0, 1, 4);
+    ASSERT_TRUE(book->setDefinedName(L"rate", L"0.25"));
+    ASSERT_TRUE(book->setDefinedName(L"twice", L"Data!$A$1*2"));
+    ASSERT_TRUE(book->setDefinedName(L"both", L"Data!$A$1,Data!$B$1"));
+    ASSERT_TRUE(sheet->setNamedRange(L"four", 0, 0, 1, 1, libxl::SCOPE_WORKBOOK));
+    ASSERT_TRUE(sheet->writeFormula(0, 2, L"rate*twice"));
+    ASSERT_TRUE(sheet->writeFormula(0, 3, L"four+1"));
+    ASSERT_TRUE(sheet->writeFormula(0, 4, L"SUM(both)"));
+    std::string csv;
+    ASSERT_NO_FATAL_FAILURE(saveAsCsv(*book, "names", csv));
+    EXPECT_EQ(csv, "10,4,5,5,14\n");
+}
+
 }  // namespace
 }  // namespace interop_test

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "book_fixture.h"
 
@@ -348,13 +349,27 @@ TEST(KitBooks, CopyIntoASmallerBookMustFit) {
     EXPECT_NE(std::string(xls->errorMessage()).find("beyond"), std::string::npos);
     EXPECT_EQ(xls->sheetCount(), 0);
     big->clear(0, 1048575, 0, 16383);
-    big->setCol(300, 300, 5);
-    EXPECT_EQ(xls->addSheet(L"Copy", big), nullptr);
-    big->setCol(300, 300, -1);
+    // Column settings over every column of the larger sheet (as gnumeric writes
+    // them) are clipped to the smaller one's; cells beyond it are refused.
+    libxl::Format* style = xlsx->addFormat();
+    style->setWrap(true);
+    ASSERT_TRUE(big->setCol(0, 16383, 11.57, style));
     big->writeNum(65535, 255, 2);
     libxl::Sheet* copy = xls->addSheet(L"Copy", big);
     ASSERT_NE(copy, nullptr) << xls->errorMessage();
     EXPECT_EQ(copy->readNum(65535, 255), 2);
+    int first = -1, last = -1;
+    double width = 0;
+    libxl::Format* format = nullptr;
+    ASSERT_EQ(copy->colInfoSize(), 1);
+    ASSERT_TRUE(copy->colInfo(0, &first, &last, &width, &format, nullptr, nullptr, nullptr));
+    EXPECT_EQ(std::vector<int>({first, last}), std::vector<int>({0, 255}));
+    EXPECT_DOUBLE_EQ(width, 11.57);
+    ASSERT_NE(format, nullptr);
+    EXPECT_TRUE(format->wrap());
+    big->writeNum(0, 256, 3);
+    EXPECT_EQ(xls->addSheet(L"Too wide", big), nullptr);
+    big->clear(0, 0, 256, 256);
     // A GIF cannot live in an xls book, so a sheet showing one is not copied.
     const char gif[] = "GIF89a\x10\x00\x10\x00\x00\x00\x00";
     int id = xlsx->addPicture2(gif, sizeof gif);

@@ -37,7 +37,7 @@ TEST(KitDump, OneLinePerItemInAStableFormat) {
         "format 1 font=0 num=164 align=0/2 wrap=0 rotation=0 indent=0 shrink=0 border=0,0,0,0 "
         "borderColor=8,8,8,8 diagonal=0,0,8 fill=0,64,65 locked=1 hidden=0\n"
         "numfmt 164 \"0.0\\\"x\\\"\"\n"
-        "name \"Top\" scope=0 range=Data!A1:B1 hidden=0\n"
+        "name \"Top\" scope=0 formula=\"'Data'!$A$1:$B$1\" hidden=0\n"
         "sheet 0 \"Data\" state=0\n"
         "Data!A1 number 3 fmt=1\n"
         "Data!B1 string \"a \\\"q\\\"\\nb\" fmt=-\n"

@@ -42,8 +42,14 @@ TEST_P(PrintAndNames, SettingsOutsideTheirRangeAreRefused) {
     EXPECT_DOUBLE_EQ(sheet->marginLeft(), 1.25);
     sheet->setPaper(libxl::PAPER_A4);
     EXPECT_EQ(sheet->paper(), libxl::PAPER_A4);
-    sheet->setPaper(static_cast<libxl::Paper>(42));
-    EXPECT_EQ(sheet->paper(), libxl::PAPER_A4);
+    // Codes beyond the listed ones are printers' sizes (66: A2) and kept.
+    sheet->setPaper(static_cast<libxl::Paper>(66));
+    EXPECT_EQ(sheet->paper(), 66);
+    sheet->setPaper(libxl::PAPER_A4);
+    for (int code : {-1, 0x10000}) {
+        sheet->setPaper(static_cast<libxl::Paper>(code));
+        EXPECT_EQ(sheet->paper(), libxl::PAPER_A4) << code;
+    }
     sheet->setPrintArea(5, 1, 0, 0);
     EXPECT_FALSE(sheet->printArea(nullptr, nullptr, nullptr, nullptr));
     sheet->setPrintRepeatCols(0, 1);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "kit/xlsx/cell_ref.h"
-#include "kit/xlsx/defined_names_reader.h"
 #include "kit/xlsx/iso_date.h"
 #include "kit/xlsx/xml_reader.h"
 #include "kit/xlsx/xml_writer.h"
@@ -111,22 +110,6 @@ TEST(IsoDates, ParseDatesTimesAndRefuseNonsense) {
     for (const char* bad : {"", "2024", "2024-13-01", "2024-01-32", "24-01-01", "2024-01-01T25:00",
                             "2024-01-01 junk", "12:61", "2024-01-01T10:00:00."})
         EXPECT_FALSE(parseIsoDateTime(bad, d)) << bad;
-}
-
-TEST(DefinedNames, AreasOfReferenceLists) {
-    std::vector<NameArea> areas;
-    ASSERT_TRUE(parseNameAreas(L"'It''s here'!$A$1:$B$2,Plain!$3:$4,'X'!$C:$D", areas));
-    ASSERT_EQ(areas.size(), 3u);
-    EXPECT_EQ(areas[0].sheet, L"It's here");
-    EXPECT_EQ(std::vector<int>({areas[0].rowFirst, areas[0].rowLast, areas[0].colFirst, areas[0].colLast}),
-              std::vector<int>({0, 1, 0, 1}));
-    EXPECT_EQ(areas[1].sheet, L"Plain");
-    EXPECT_EQ(std::vector<int>({areas[1].rowFirst, areas[1].rowLast, areas[1].colFirst, areas[1].colLast}),
-              std::vector<int>({2, 3, 0, kMaxCols - 1}));
-    EXPECT_EQ(std::vector<int>({areas[2].rowFirst, areas[2].rowLast, areas[2].colFirst, areas[2].colLast}),
-              std::vector<int>({0, kMaxRows - 1, 2, 3}));
-    for (const wchar_t* other : {L"SUM(A1:A2)", L"#REF!", L"[1]Sheet!$A$1", L"42", L"Sheet1!$A$1+1"})
-        EXPECT_FALSE(parseNameAreas(other, areas)) << std::string(other, other + wcslen(other));
 }
 
 }  // namespace

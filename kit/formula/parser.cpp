@@ -506,9 +506,11 @@ private:
                 return n;
             }
             if (!cellOnly && n->sheet2.empty() && pos_ < t_.size() && isNameStart(t_[pos_])) {
-                // A name local to that sheet: Sheet1!Rate.
+                // A name local to that sheet: Sheet1!Rate; or of another book,
+                // a table's too: [1]!Rate, [1]!Table1[Col].
                 size_t nameAt = pos_;
                 while (pos_ < t_.size() && isNameChar(t_[pos_])) ++pos_;
+                if (!book.empty() && peek(L'[') && !tableParts()) return nullptr;
                 if (!peek(L'(')) {
                     n->kind = Node::Kind::Name;
                     n->text = t_.substr(nameAt, pos_ - nameAt);
@@ -554,12 +556,21 @@ private:
     }
 
     // Table1[Col], Table1[[#This Row],[Col]], Table1[[#Headers],[A]:[B]]: the
-    // table name and its brackets, kept whole. A quote escapes the next
-    // character of a column name ("Col']x" is the column Col]x).
+    // table name and its brackets, kept whole.
     std::unique_ptr<Node> structuredReference(size_t start) {
+        if (!tableParts()) return nullptr;
+        auto n = make(Node::Kind::Name);
+        n->position = start;
+        n->text = t_.substr(start, pos_ - start);
+        return n;
+    }
+
+    // The brackets after a table's name, nested ones within. A quote escapes
+    // the next character of a column name ("Col']x" is the column Col]x).
+    bool tableParts() {
         int depth = 0;
         do {
-            if (pos_ >= t_.size()) return fail("unterminated '['");
+            if (pos_ >= t_.size()) return refuse("unterminated '['");
             wchar_t c = t_[pos_++];
             if (c == L'\'') {
                 if (pos_ < t_.size()) ++pos_;
@@ -569,10 +580,7 @@ private:
                 --depth;
             }
         } while (depth > 0);
-        auto n = make(Node::Kind::Name);
-        n->position = start;
-        n->text = t_.substr(start, pos_ - start);
-        return n;
+        return true;
     }
 
     std::unique_ptr<Node> call(const std::wstring& name, size_t start) {

@@ -175,6 +175,7 @@ TEST(AdjustReferences, FormulasKeptAsReadFollowToo) {
         {L"[1]Sheet1!$A$5+Sheet1!A5", L"[1]Sheet1!$A$5+Sheet1!A6"},
         {L"'[1]Sheet 1'!A5+A5", L"'[1]Sheet 1'!A5+A6"},
         {L"[1]!Rate*A5", L"[1]!Rate*A6"},
+        {L"SUM([1]!Table1[[#This Row],[A5]],A5)", L"SUM([1]!Table1[[#This Row],[A5]],A6)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(adjusted(c.text, rowsShift(true, 0, 1)), c.expected) << utf8(c.text);

@@ -82,6 +82,7 @@ TEST(FormulaCheck, TextAsReadKeepsWhatTheKitCannotInterpret) {
         L"Table1[Col']x]",
         L"[1]Sheet1!$A$1",
         L"[1]!Rate+'[2]My sheet'!B2",
+        L"SUM([1]!Table1[Amount])",
         L"MYUDF()",
     };
     for (const wchar_t* text : kept) {

@@ -449,6 +449,13 @@ private:
                 fail("empty sheet name");
                 return false;
             }
+            // '[1]Sheet 1'!A1 points into another book (no sheet name holds a
+            // bracket): only text read from a file may.
+            if (!asRead_ && first[0] == L'[') {
+                bad = true;
+                fail("reference into another book");
+                return false;
+            }
             pos_ = p + 1;
             return true;
         }

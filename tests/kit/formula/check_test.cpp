@@ -60,6 +60,7 @@ TEST(FormulaCheck, RefusesWithAClearReason) {
         {L"A1 2", "unexpected '2' at position 4"},
         {L"1.5:2", "unexpected ':' at position 4"},
         {L"A1:\"x\"", "reference expected after ':' at position 4"},
+        {L"'[1]Sheet 1'!A1", "reference into another book at position 1"},
     };
     for (const Bad& c : cases) {
         std::string error;

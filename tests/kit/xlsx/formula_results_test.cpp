@@ -29,6 +29,7 @@ const char* const kSheet =
     "<c r=\"D2\" t=\"str\"><f>Table1[[#This Row],[Col]]</f><v>x</v></c>"
     "<c r=\"E2\"><f>[1]Sheet1!$A$1</f><v>5</v></c>"
     "<c r=\"F2\" t=\"b\"><f>ISNUMBER(MYUDF(B1))</f><v>0</v></c>"
+    "<c r=\"G2\"><f>'[1]Other sheet'!A1</f><v>9</v></c>"
     "</row></sheetData></worksheet>";
 
 struct Expected {
@@ -53,6 +54,7 @@ const Expected kCells[] = {
     {1, 3, L"Table1[[#This Row],[Col]]", libxl::CELLTYPE_STRING, 0, L"x", libxl::ERRORTYPE_NOERROR},
     {1, 4, L"[1]Sheet1!$A$1", libxl::CELLTYPE_NUMBER, 5, nullptr, libxl::ERRORTYPE_NOERROR},
     {1, 5, L"ISNUMBER(MYUDF(B1))", libxl::CELLTYPE_BOOLEAN, 0, nullptr, libxl::ERRORTYPE_NOERROR},
+    {1, 6, L"'[1]Other sheet'!A1", libxl::CELLTYPE_NUMBER, 9, nullptr, libxl::ERRORTYPE_NOERROR},
 };
 
 void expectCells(libxl::Book& book, const char* stage) {
@@ -137,6 +139,7 @@ for row in formulas.iter_rows():
              "D2 '=Table1[[#This Row],[Col]]' 'x'",
              "E2 '=[1]Sheet1!$A$1' 5",
              "F2 '=ISNUMBER(MYUDF(B1))' False",
+             "G2 \"='[1]Other sheet'!A1\" 9",
              "A3 '=B1/0' '#DIV/0!'",
              "B3 '=C1&\"!\"' 'ab!'",
              "C3 '=B1>1' True",
@@ -176,7 +179,7 @@ TEST(FormulaResults, AnXlsSaveKeepsTheCachedValueOfTextAsRead) {
     libxl::Sheet* sheet = loaded->getSheet(0);
     EXPECT_STREQ(sheet->readFormula(0, 0), L"1/0");
     EXPECT_EQ(sheet->readError(0, 0), libxl::ERRORTYPE_DIV_0);
-    for (int col = 0; col < 6; ++col) EXPECT_FALSE(sheet->isFormula(1, col)) << col;
+    for (int col = 0; col < 7; ++col) EXPECT_FALSE(sheet->isFormula(1, col)) << col;
     EXPECT_EQ(sheet->readNum(1, 0), 7);
     EXPECT_EQ(sheet->readError(1, 2), libxl::ERRORTYPE_VALUE);
     EXPECT_STREQ(sheet->readStr(1, 3), L"x");
@@ -194,8 +197,9 @@ for r in range(sheet.nrows):
     std::string out;
     ASSERT_EQ(runPython(script, {path}, out), 0) << out;
     // ctype 1 text, 2 number, 4 boolean, 5 error (the value is the error code).
-    for (const char* line : {"0 0 5 7", "0 1 2 2.0", "0 2 1 'ab'", "0 3 4 1", "0 4 5 42", "0 5 1 'one'",
-                             "1 0 2 7.0", "1 1 2 3.0", "1 2 5 15", "1 3 1 'x'", "1 4 2 5.0", "1 5 4 0"})
+    for (const char* line :
+         {"0 0 5 7", "0 1 2 2.0", "0 2 1 'ab'", "0 3 4 1", "0 4 5 42", "0 5 1 'one'", "1 0 2 7.0",
+          "1 1 2 3.0", "1 2 5 15", "1 3 1 'x'", "1 4 2 5.0", "1 5 4 0", "1 6 2 9.0"})
         EXPECT_NE(out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << out;
 }
 

@@ -33,11 +33,13 @@ TEST(FormulaCheck, AcceptsValidFormulas) {
     }
 }
 
+// Text a check refuses, and its reason.
+struct Bad {
+    const wchar_t* text;
+    const char* error;
+};
+
 TEST(FormulaCheck, RefusesWithAClearReason) {
-    struct Bad {
-        const wchar_t* text;
-        const char* error;
-    };
     const Bad cases[] = {
         {L"", "formula is empty at position 1"},
         {L"=", "formula is empty at position 2"},
@@ -91,10 +93,6 @@ TEST(FormulaCheck, TextAsReadKeepsWhatTheKitCannotInterpret) {
         EXPECT_TRUE(checkAsRead(text, error)) << std::string(text, text + wcslen(text)) << ": " << error;
         EXPECT_FALSE(check(text, error)) << std::string(text, text + wcslen(text));
     }
-    struct Bad {
-        const wchar_t* text;
-        const char* error;
-    };
     const Bad refused[] = {
         {L"MYUDF(1", "',' or ')' expected at position 8"},
         {L"ROUND(1)", "ROUND takes 2 arguments, not 1 at position 1"},

@@ -17,6 +17,9 @@ using kit::formula::LineShift;
 using kit::formula::Node;
 using kit::formula::RefRange;
 
+// Rewrites take formula text as a file may hold it, the kit's own included.
+constexpr kit::formula::Dialect kAsRead = kit::formula::Dialect::AsRead;
+
 // Lines where the grid's edges are, and the arithmetic around them, can go wrong.
 const int kEdges[] = {0,       1,       2,       3,       4,       9,          255,        256,
                       16382,   16383,   16384,   16385,   65534,   65535,      65536,      65537,
@@ -72,7 +75,7 @@ std::vector<const Node*> referencesOf(const Node& root) {
 bool insertionIsUndoable(const std::wstring& text, const LineShift& shift) {
     std::unique_ptr<Node> root;
     std::string error;
-    if (!kit::formula::parseFormula(text, root, error)) return false;
+    if (!kit::formula::parseFormula(text, root, error, false, kAsRead)) return false;
     for (const Node* n : referencesOf(*root)) {
         if (n->end > text.size() || n->rangeAt > n->end) return false;
         if (text.compare(n->rangeAt, n->end - n->rangeAt, kit::formula::rangeText(n->range)) != 0)
@@ -122,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string error;
     std::unique_ptr<Node> root;
-    const bool parses = kit::formula::parseFormula(text, root, error);
+    const bool parses = kit::formula::parseFormula(text, root, error, false, kAsRead);
     const bool checks = parses && kit::formula::check(text, error);
     const bool checksXls = checks && xls && kit::formula::checkXls(text, error);
     std::wstring out;
@@ -153,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("formula lost as a whole", text, out);
         return 0;
     }
-    if (!kit::formula::parseFormula(out, root, error))
+    if (!kit::formula::parseFormula(out, root, error, false, kAsRead))
         fail(("rewrite does not parse: " + error).c_str(), text, out);
     if (checks && !kit::formula::check(out, error))
         fail(("rewrite fails the check: " + error).c_str(), text, out);

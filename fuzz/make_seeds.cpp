@@ -42,6 +42,7 @@ void fill(libxl::Book& book) {
     s->writeFormula(3, 0, L"SUM(A2:B2)*2");
     s->writeFormulaNum(3, 1, L"'Other Sheet'!A1+1", 1);
     s->writeFormulaStr(3, 2, L"IF(A2>1,\"big\",\"small\")", L"big");
+    s->writeFormulaError(3, 3, L"B2/0", libxl::ERRORTYPE_DIV_0);
     s->writeStr(4, 0, L"x\u00e9\U0001F600 ");
     s->setMerge(5, 6, 0, 2);
     s->setCol(0, 0, 20);
@@ -99,7 +100,9 @@ void writeAdjustSeeds(const std::string& dir) {
                               "XFD1048576+A65536+IV1",
                               "SUM(Sheet1!A1048576:A1048576)",
                               "(A1,Sheet1!B2) A1:B2 B1:C3",
-                              "SUM('My Data'!$C$3:E5)-MAX(sheet1!D:D)"};
+                              "SUM('My Data'!$C$3:E5)-MAX(sheet1!D:D)",
+                              "MYUDF(A5)&Table1[[#This Row],[Col]]+[1]Sheet1!A5",
+                              "_xlfn._xlws.FILTER('[2]My Data'!A1:A9,[1]!Rate)+_xll.ADDIN(Sheet1!B2)"};
     int i = 0;
     for (const auto& h : headers) {
         for (const char* f : formulas) {

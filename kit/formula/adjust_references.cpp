@@ -54,11 +54,13 @@ std::vector<const Node*> referencesOf(const Node& root) {
 // well formed; after a #REF!, or new sheet prefixes when verify, the result is
 // parsed again. One that no longer parses (or grew past the length limit)
 // becomes #REF! as a whole: the old text would point at the wrong cells.
+// Text is parsed as read from a file: formulas the kit keeps without
+// interpreting every part of them follow as well.
 template <class Replace>
 bool rewrite(const std::wstring& text, Replace replace, std::wstring& out, bool verify = false) {
     std::unique_ptr<Node> root;
     std::string error;
-    if (!parseFormula(text, root, error)) return false;
+    if (!parseFormula(text, root, error, false, Dialect::AsRead)) return false;
     std::wstring result, with;
     size_t copied = 0;
     bool changed = false;
@@ -75,7 +77,9 @@ bool rewrite(const std::wstring& text, Replace replace, std::wstring& out, bool 
     }
     if (!changed) return false;
     result.append(text, copied, std::wstring::npos);
-    if (result.size() > kMaxFormulaChars || (verify && !parseFormula(result, root, error))) result = L"#REF!";
+    if (result.size() > kMaxFormulaChars ||
+        (verify && !parseFormula(result, root, error, false, Dialect::AsRead)))
+        result = L"#REF!";
     out = std::move(result);
     return true;
 }

@@ -32,6 +32,11 @@ bool check(const std::wstring& text, std::string& error) {
     return parseFormula(text, root, error);
 }
 
+bool checkAsRead(const std::wstring& text, std::string& error) {
+    std::unique_ptr<Node> root;
+    return parseFormula(text, root, error, false, Dialect::AsRead);
+}
+
 bool checkXls(const std::wstring& text, std::string& error) {
     AnyBook book;
     CompileResult out;

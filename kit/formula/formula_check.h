@@ -9,6 +9,11 @@ namespace kit::formula {
 // calls a function the format does not know. Limits are those of xlsx.
 bool check(const std::wstring& text, std::string& error);
 
+// Text read from a file: check, but calls outside the function table
+// (user-defined, add-in, newer functions), structured references and references
+// into other books pass. Such text is kept as read; BIFF8 cannot compile it.
+bool checkAsRead(const std::wstring& text, std::string& error);
+
 // check plus what BIFF8 cannot hold: references beyond 65,536 rows x 256 columns,
 // more than 30 arguments, tokens over Excel's size limit. Sheets and names are not
 // looked up (they may be added later); add-in functions pass.

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kMaxDepth = 256;  // nesting of parentheses, calls and operators
 constexpr size_t kMaxArrayItems = 65535;
+// Arguments of a call outside the function table, as formula text allows.
+constexpr int kMaxCallArgs = 255;
 // Excel's limit for a string constant in formula text (UTF-16 units).
 constexpr size_t kMaxStringUnits = 255;
 
@@ -27,7 +29,8 @@ bool isDigit(wchar_t c) {
 
 class Parser {
 public:
-    Parser(const std::wstring& text, bool topLevelUnion) : t_(text), topLevelUnion_(topLevelUnion) {}
+    Parser(const std::wstring& text, bool topLevelUnion, Dialect dialect)
+        : t_(text), topLevelUnion_(topLevelUnion), asRead_(dialect == Dialect::AsRead) {}
 
     std::unique_ptr<Node> parse() {
         if (t_.size() > kMaxFormulaChars) return fail("formula longer than 8,192 characters");
@@ -446,6 +449,13 @@ private:
                 fail("empty sheet name");
                 return false;
             }
+            // '[1]Sheet 1'!A1 points into another book (no sheet name holds a
+            // bracket): only text read from a file may.
+            if (!asRead_ && first[0] == L'[') {
+                bad = true;
+                fail("reference into another book");
+                return false;
+            }
             pos_ = p + 1;
             return true;
         }
@@ -475,8 +485,19 @@ private:
         size_t start = pos_;
         auto n = make(Node::Kind::Reference);
         bool bad = false;
+        std::wstring book;
+        if (asRead_ && peek(L'[') && !externalBook(book)) return nullptr;
         bool prefixed = sheetPrefix(n->sheet1, n->sheet2, bad);
         if (bad) return nullptr;
+        if (!book.empty()) {
+            if (!prefixed && peek(L'!')) {  // [1]!Name: a name of that book
+                ++pos_;
+                prefixed = true;
+            } else if (!prefixed) {
+                return fail("sheet or '!' expected after a book in brackets");
+            }
+            n->sheet1.insert(0, book);
+        }
         size_t end = 0;
         if (scanRange(t_, pos_, n->range, end, cellOnly)) {
             n->rangeAt = pos_;
@@ -492,9 +513,11 @@ private:
                 return n;
             }
             if (!cellOnly && n->sheet2.empty() && pos_ < t_.size() && isNameStart(t_[pos_])) {
-                // A name local to that sheet: Sheet1!Rate.
+                // A name local to that sheet: Sheet1!Rate; or of another book,
+                // a table's too: [1]!Rate, [1]!Table1[Col].
                 size_t nameAt = pos_;
                 while (pos_ < t_.size() && isNameChar(t_[pos_])) ++pos_;
+                if (!book.empty() && peek(L'[') && !tableParts()) return nullptr;
                 if (!peek(L'(')) {
                     n->kind = Node::Kind::Name;
                     n->text = t_.substr(nameAt, pos_ - nameAt);
@@ -515,6 +538,7 @@ private:
         while (pos_ < t_.size() && isNameChar(t_[pos_])) ++pos_;
         std::wstring word = t_.substr(start, pos_ - start);
         if (peek(L'(')) return call(word, start);
+        if (asRead_ && peek(L'[')) return structuredReference(start);
         std::wstring upper;
         for (wchar_t c : word) upper += static_cast<wchar_t>(std::towupper(c));
         if (upper == L"TRUE" || upper == L"FALSE") {
@@ -529,9 +553,46 @@ private:
         return n;
     }
 
+    // The book of a reference into another book: "[1]" of [1]Sheet1!A1.
+    bool externalBook(std::wstring& book) {
+        size_t close = t_.find(L']', pos_);
+        if (close == std::wstring::npos || close == pos_ + 1) return refuse("book expected in '[...]'");
+        book = t_.substr(pos_, close + 1 - pos_);
+        pos_ = close + 1;
+        return true;
+    }
+
+    // Table1[Col], Table1[[#This Row],[Col]], Table1[[#Headers],[A]:[B]]: the
+    // table name and its brackets, kept whole.
+    std::unique_ptr<Node> structuredReference(size_t start) {
+        if (!tableParts()) return nullptr;
+        auto n = make(Node::Kind::Name);
+        n->position = start;
+        n->text = t_.substr(start, pos_ - start);
+        return n;
+    }
+
+    // The brackets after a table's name, nested ones within. A quote escapes
+    // the next character of a column name ("Col']x" is the column Col]x).
+    bool tableParts() {
+        int depth = 0;
+        do {
+            if (pos_ >= t_.size()) return refuse("unterminated '['");
+            wchar_t c = t_[pos_++];
+            if (c == L'\'') {
+                if (pos_ < t_.size()) ++pos_;
+            } else if (c == L'[') {
+                ++depth;
+            } else if (c == L']') {
+                --depth;
+            }
+        } while (depth > 0);
+        return true;
+    }
+
     std::unique_ptr<Node> call(const std::wstring& name, size_t start) {
         const FunctionInfo* f = findFunction(name);
-        if (!f) {
+        if (!f && !asRead_) {
             if (error_.empty()) error_ = "unknown function " + narrow(name);
             return nullptr;
         }
@@ -566,6 +627,11 @@ private:
             }
         }
         int count = static_cast<int>(n->children.size());
+        if (!f) {  // a call outside the table: only formula text's own limit
+            if (count <= kMaxCallArgs) return n;
+            pos_ = start;
+            return fail(narrow(name) + " takes at most " + std::to_string(kMaxCallArgs) + " arguments");
+        }
         int maxArgs = f->textMaxArgs();
         if (count < f->minArgs || count > maxArgs) {
             pos_ = start;
@@ -657,6 +723,7 @@ private:
 
     const std::wstring& t_;
     bool topLevelUnion_;
+    bool asRead_;
     size_t pos_ = 0;
     int depth_ = 0;
     std::string error_;
@@ -691,8 +758,8 @@ std::string narrow(const std::wstring& text) {
 }
 
 bool parseFormula(const std::wstring& text, std::unique_ptr<Node>& root, std::string& error,
-                  bool topLevelUnion) {
-    Parser parser(text, topLevelUnion);
+                  bool topLevelUnion, Dialect dialect) {
+    Parser parser(text, topLevelUnion, dialect);
     root = parser.parse();
     if (!root) {
         error = parser.error().empty() ? "syntax error" : parser.error();

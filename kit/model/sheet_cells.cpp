@@ -213,7 +213,7 @@ const wchar_t* SheetImpl::readFormula(int row, int col, libxl::Format** format) 
 }
 
 bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::Format* format,
-                                 const FormulaEntry& result) {
+                                 const FormulaEntry& result, FormulaText check) {
     if (!checkCell(row, col)) return false;
     if (!expr) return fail("formula is missing");
     std::wstring text(expr);
@@ -221,7 +221,9 @@ bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::F
     if (text.empty()) return fail("formula is empty");
     if (text.size() > kMaxFormulaLength) return fail("formula is longer than 8192 characters");
     std::string reason;
-    if (!kit::formula::check(text, reason)) return fail(reason.empty() ? "formula does not parse" : reason);
+    const bool parses = check == FormulaText::AsRead ? kit::formula::checkAsRead(text, reason)
+                                                     : kit::formula::check(text, reason);
+    if (!parses) return fail(reason.empty() ? "formula does not parse" : reason);
     FormatIndex index;
     if (!resolveFormat(format, index)) return false;
     FormulaEntry entry = result;
@@ -258,6 +260,15 @@ bool SheetImpl::writeFormulaBool(int row, int col, const wchar_t* expr, bool val
     FormulaEntry result;
     result.resultType = libxl::CELLTYPE_BOOLEAN;
     result.small = value ? 1 : 0;
+    return writeFormulaCell(row, col, expr, format, result);
+}
+
+bool SheetImpl::writeFormulaError(int row, int col, const wchar_t* expr, libxl::ErrorType error,
+                                  libxl::Format* format) {
+    if (!validError(error)) return fail("unknown error code " + std::to_string(static_cast<int>(error)));
+    FormulaEntry result;
+    result.resultType = libxl::CELLTYPE_ERROR;
+    result.small = static_cast<std::uint8_t>(error);
     return writeFormulaCell(row, col, expr, format, result);
 }
 

@@ -28,6 +28,11 @@ struct FormulaEntry {
     std::uint8_t small = 0;  // boolean or error code
 };
 
+// How a formula's text is checked as it is written: against the kit's own
+// syntax and function table, or, for text read from a file, leniently (calls
+// outside the table, table and external references are kept as read).
+enum class FormulaText { Checked, AsRead };
+
 struct ColSettings {
     double width = -1;  // characters; -1: the default
     FormatIndex format = kNoFormat;
@@ -131,6 +136,8 @@ public:
                          libxl::Format* format = 0) override;
     bool writeFormulaBool(int row, int col, const wchar_t* expr, bool value,
                           libxl::Format* format = 0) override;
+    bool writeFormulaError(int row, int col, const wchar_t* expr, libxl::ErrorType error,
+                           libxl::Format* format = 0) override;
 
     const wchar_t* readComment(int row, int col) override;
     bool writeComment(int row, int col, const wchar_t* value, const wchar_t* author = 0, int width = 129,
@@ -304,7 +311,7 @@ private:
     Cell* place(int row, int col, libxl::Format* format, CellKind kind);
     bool checkText(const wchar_t* text, std::size_t& length) const;
     bool writeFormulaCell(int row, int col, const wchar_t* expr, libxl::Format* format,
-                          const FormulaEntry& result);
+                          const FormulaEntry& result, FormulaText check = FormulaText::Checked);
     const StringPool& pool() const;
     StringPool& pool();
     std::uint32_t newFormula(const FormulaEntry& entry);

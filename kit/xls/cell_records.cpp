@@ -50,50 +50,35 @@ bool CellReader::inRange(int row) const {
 }
 
 void CellReader::putValue(int row, int col, libxl::Format* f, const Cached& v) {
-    switch (v.kind) {
-        case Cached::Number:
-            sheet_->writeNum(row, col, v.num, f);
+    switch (v.type) {
+        case libxl::CELLTYPE_NUMBER:
+            sheet_->writeNum(row, col, v.number, f);
             break;
-        case Cached::String:
-            sheet_->writeStr(row, col, v.str.c_str(), f);
+        case libxl::CELLTYPE_STRING:
+            sheet_->writeStr(row, col, v.text.c_str(), f);
             break;
-        case Cached::Bool:
-            sheet_->writeBool(row, col, v.b, f);
+        case libxl::CELLTYPE_BOOLEAN:
+            sheet_->writeBool(row, col, v.boolean, f);
             break;
-        case Cached::Error:
+        case libxl::CELLTYPE_ERROR:
             sheet_->writeError(row, col, libxl::ErrorType(v.error), f);
             break;
-        case Cached::None:
+        default:
             sheet_->writeBlank(row, col, f);
             break;
     }
 }
 
 void CellReader::putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v) {
-    bool ok = false;
-    switch (v.kind) {
-        case Cached::Number:
-            ok = sheet_->writeFormulaNum(row, col, text.c_str(), v.num, f);
-            break;
-        case Cached::String:
-            ok = sheet_->writeFormulaStr(row, col, text.c_str(), v.str.c_str(), f);
-            break;
-        case Cached::Bool:
-            ok = sheet_->writeFormulaBool(row, col, text.c_str(), v.b, f);
-            break;
-        default:
-            ok = sheet_->writeFormula(row, col, text.c_str(), f);
-            break;
-    }
     // A formula the book refuses keeps at least its value.
-    if (!ok) putValue(row, col, f, v);
+    if (!model::CellWrites::writeFormula(*sheet_, model_, row, col, text, v, f)) putValue(row, col, f, v);
 }
 
 void CellReader::flushStringFormula(const std::wstring& value) {
     awaitingString_ = false;
     Cached v;
-    v.kind = Cached::String;
-    v.str = value;
+    v.type = libxl::CELLTYPE_STRING;
+    v.text = value;
     if (strIsPending_)
         pending_.back().value = v;
     else
@@ -127,25 +112,25 @@ bool CellReader::readFormula(const Record& r) {
                 stringFollows = true;
                 break;
             case 1:
-                v.kind = Cached::Bool;
-                v.b = value[2] != 0;
+                v.type = libxl::CELLTYPE_BOOLEAN;
+                v.boolean = value[2] != 0;
                 break;
             case 2:
-                v.kind = Cached::Error;
+                v.type = libxl::CELLTYPE_ERROR;
                 v.error = value[2];
                 break;
             case 3:
                 // Written without a result for readers to recalculate, or an empty text.
                 if (!(flags & kAlwaysCalc)) {
-                    v.kind = Cached::String;
+                    v.type = libxl::CELLTYPE_STRING;
                 }
                 break;
             default:
                 break;
         }
     } else {
-        v.kind = Cached::Number;
-        std::memcpy(&v.num, value, 8);
+        v.type = libxl::CELLTYPE_NUMBER;
+        std::memcpy(&v.number, value, 8);
     }
     libxl::Format* f = s_.format(xf);
     std::wstring text;
@@ -162,7 +147,7 @@ bool CellReader::readFormula(const Record& r) {
     }
     if (!decoded) {
         // Tokens this reader cannot render: the cell keeps its value.
-        if (stringFollows) v.kind = Cached::String;
+        if (stringFollows) v.type = libxl::CELLTYPE_STRING;
         putValue(row, col, f, v);
         return true;
     }

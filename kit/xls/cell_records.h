@@ -6,12 +6,9 @@
 #include <utility>
 
 #include "codec_state.h"
+#include "model/cell_writes.h"
 #include "record_stream.h"
 #include "record_writer.h"
-
-namespace kit::model {
-class SheetImpl;
-}
 
 namespace kit::xls {
 
@@ -27,13 +24,7 @@ public:
     bool finish();
 
 private:
-    struct Cached {
-        enum Kind { None, Number, String, Bool, Error } kind = None;
-        double num = 0;
-        std::wstring str;
-        bool b = false;
-        int error = 0;
-    };
+    using Cached = model::CachedResult;
     struct Pending {
         int row, col;
         libxl::Format* format;

@@ -10,6 +10,8 @@
 #include "../formula/formula.h"
 #include "cell_ref.h"
 #include "iso_date.h"
+#include "model/cell_writes.h"
+#include "model/own_sheet.h"
 #include "sheet_protection.h"
 #include "style_names.h"
 #include "styles_reader.h"
@@ -143,7 +145,8 @@ struct SharedFormula {
 
 class WorksheetHandler : public XmlHandler, public CellSink {
 public:
-    explicit WorksheetHandler(const WorksheetInput& in) : in_(in), sheet_(in.sheet) {}
+    explicit WorksheetHandler(const WorksheetInput& in)
+        : in_(in), sheet_(in.sheet), own_(model::ownSheet(&in.sheet, in.book)) {}
 
     WorksheetLinks links;
 
@@ -411,34 +414,41 @@ private:
         writeValue(value, format);
     }
 
+    // The formula with its cached result, its text as the file gives it.
     bool writeFormulaCell(const std::wstring& formula, std::string_view value, libxl::Format* format) {
-        if (!hasValue_) return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+        model::CachedResult result;
+        if (hasValue_) cachedResult(value, result);
+        return model::CellWrites::writeFormula(sheet_, own_, row_, col_, formula, result, format);
+    }
+
+    void cachedResult(std::string_view value, model::CachedResult& result) const {
         switch (type_) {
-            case ValueType::Number: {
-                double number = 0;
-                if (!parseDouble(value, number))
-                    return sheet_.writeFormula(row_, col_, formula.c_str(), format);
-                return sheet_.writeFormulaNum(row_, col_, formula.c_str(), number, format);
-            }
+            case ValueType::Number:
+                if (parseDouble(value, result.number)) result.type = libxl::CELLTYPE_NUMBER;
+                return;
             case ValueType::Boolean:
-                return sheet_.writeFormulaBool(row_, col_, formula.c_str(), value == "1" || value == "true",
-                                               format);
+                result.type = libxl::CELLTYPE_BOOLEAN;
+                result.boolean = value == "1" || value == "true";
+                return;
             case ValueType::Error:
-                return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+                result.type = libxl::CELLTYPE_ERROR;
+                result.error = errorCodeFromText(value);
+                return;
             case ValueType::Date:  // the value is not text; the formula recalculates
-                return sheet_.writeFormula(row_, col_, formula.c_str(), format);
+                return;
             case ValueType::Shared: {
                 long index = -1;
                 const wchar_t* text = parseInt(value, index) && index >= 0
                                           ? in_.strings.at(static_cast<std::size_t>(index))
                                           : nullptr;
-                return text ? sheet_.writeFormulaStr(row_, col_, formula.c_str(), text, format)
-                            : sheet_.writeFormula(row_, col_, formula.c_str(), format);
+                if (!text) return;
+                result.type = libxl::CELLTYPE_STRING;
+                result.text = text;
+                return;
             }
-            default: {
-                std::wstring text = cellText(value);
-                return sheet_.writeFormulaStr(row_, col_, formula.c_str(), text.c_str(), format);
-            }
+            default:
+                result.type = libxl::CELLTYPE_STRING;
+                result.text = cellText(value);
         }
     }
 
@@ -633,6 +643,7 @@ private:
 
     const WorksheetInput& in_;
     libxl::Sheet& sheet_;
+    model::SheetImpl* own_;  // sheet_, when it is a live sheet of the model's own book
 
     int row_ = -1, col_ = -1;
     double partRowHeight_ = -1;  // the part's default row height (sheetFormatPr), -1 when none

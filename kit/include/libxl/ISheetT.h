@@ -57,6 +57,9 @@ public:
                                  IFormatT<TCHAR>* format = 0) = 0;
     virtual bool writeFormulaBool(int row, int col, const TCHAR* expr, bool value,
                                   IFormatT<TCHAR>* format = 0) = 0;
+    // The cached result is an error, one of the ERRORTYPE codes other than NOERROR.
+    virtual bool writeFormulaError(int row, int col, const TCHAR* expr, ErrorType error,
+                                   IFormatT<TCHAR>* format = 0) = 0;
 
     // Null when the cell has no comment.
     virtual const TCHAR* readComment(int row, int col) = 0;

@@ -156,11 +156,32 @@ TEST(AdjustReferences, CellBeforeAQualifiedCornerIsARangeNotASheetSpan) {
 TEST(AdjustReferences, TextThatDoesNotParseOrCannotChangeIsLeftAlone) {
     std::wstring out = L"untouched";
     EXPECT_FALSE(adjustReferences(L"SUM(A5", rowsShift(true, 0, 1), L"Sheet1", true, out));
-    EXPECT_FALSE(adjustReferences(L"NOSUCHFUNCTION(A5)", rowsShift(true, 0, 1), L"Sheet1", true, out));
+    EXPECT_FALSE(adjustReferences(L"A5+", rowsShift(true, 0, 1), L"Sheet1", true, out));
     EXPECT_FALSE(adjustReferences(L"1+2", rowsShift(true, 0, 1), L"Sheet1", true, out));
     EXPECT_FALSE(adjustReferences(L"A5", rowsShift(true, 0, 0), L"Sheet1", true, out));
     EXPECT_FALSE(adjustReferences(L"A5", rowsShift(true, -1, 1), L"Sheet1", true, out));
     EXPECT_FALSE(adjustReferences(L"", rowsShift(true, 0, 1), L"Sheet1", true, out));
+    EXPECT_EQ(out, L"untouched");
+}
+
+// Formulas kept as a file wrote them: their references follow like any other,
+// and what points at no sheet of the book (tables, other books) stays.
+TEST(AdjustReferences, FormulasKeptAsReadFollowToo) {
+    const Case cases[] = {
+        {L"NOSUCHFUNCTION(A5)", L"NOSUCHFUNCTION(A6)"},
+        {L"_xll.ADDIN(A5,1)", L"_xll.ADDIN(A6,1)"},
+        {L"_xlfn._xlws.FILTER(A5:A9,B5:B9>0)", L"_xlfn._xlws.FILTER(A6:A10,B6:B10>0)"},
+        {L"SUM(Table1[[#This Row],[Col]])+A5", L"SUM(Table1[[#This Row],[Col]])+A6"},
+        {L"[1]Sheet1!$A$5+Sheet1!A5", L"[1]Sheet1!$A$5+Sheet1!A6"},
+        {L"'[1]Sheet 1'!A5+A5", L"'[1]Sheet 1'!A5+A6"},
+        {L"[1]!Rate*A5", L"[1]!Rate*A6"},
+        {L"SUM([1]!Table1[[#This Row],[A5]],A5)", L"SUM([1]!Table1[[#This Row],[A5]],A6)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(adjusted(c.text, rowsShift(true, 0, 1)), c.expected) << utf8(c.text);
+    std::wstring out = L"untouched";
+    EXPECT_FALSE(renameSheetReferences(L"[1]Sheet1!A5", L"Sheet1", L"New", out));
+    EXPECT_FALSE(dropSheetReferences(L"[1]Sheet1!A5", L"Sheet1", out));
     EXPECT_EQ(out, L"untouched");
 }
 

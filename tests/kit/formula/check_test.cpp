@@ -33,11 +33,13 @@ TEST(FormulaCheck, AcceptsValidFormulas) {
     }
 }
 
+// Text a check refuses, and its reason.
+struct Bad {
+    const wchar_t* text;
+    const char* error;
+};
+
 TEST(FormulaCheck, RefusesWithAClearReason) {
-    struct Bad {
-        const wchar_t* text;
-        const char* error;
-    };
     const Bad cases[] = {
         {L"", "formula is empty at position 1"},
         {L"=", "formula is empty at position 2"},
@@ -60,12 +62,55 @@ TEST(FormulaCheck, RefusesWithAClearReason) {
         {L"A1 2", "unexpected '2' at position 4"},
         {L"1.5:2", "unexpected ':' at position 4"},
         {L"A1:\"x\"", "reference expected after ':' at position 4"},
+        {L"'[1]Sheet 1'!A1", "reference into another book at position 1"},
     };
     for (const Bad& c : cases) {
         std::string error;
         EXPECT_FALSE(check(c.text, error)) << std::string(c.text, c.text + wcslen(c.text));
         EXPECT_EQ(error, c.error) << std::string(c.text, c.text + wcslen(c.text));
     }
+}
+
+// Text read from a file passes with what the kit cannot interpret: calls
+// outside the function table, structured references, references into other
+// books. The kit's own check still refuses them, and the file's syntax must
+// still hold.
+TEST(FormulaCheck, TextAsReadKeepsWhatTheKitCannotInterpret) {
+    const wchar_t* kept[] = {
+        L"MYUDF(B1)",
+        L"_xll.ADDIN(1)",
+        L"_xlfn._xlws.FILTER(A1:A5,B1:B5>0)",
+        L"Table1[[#This Row],[Col]]*2",
+        L"SUM(Table1[Amount],Table1[[#Headers],[A]:[B]])",
+        L"Table1[Col']x]",
+        L"[1]Sheet1!$A$1",
+        L"[1]!Rate+'[2]My sheet'!B2",
+        L"SUM([1]!Table1[Amount])",
+        L"MYUDF()",
+    };
+    for (const wchar_t* text : kept) {
+        std::string error;
+        EXPECT_TRUE(checkAsRead(text, error)) << std::string(text, text + wcslen(text)) << ": " << error;
+        EXPECT_FALSE(check(text, error)) << std::string(text, text + wcslen(text));
+    }
+    const Bad refused[] = {
+        {L"MYUDF(1", "',' or ')' expected at position 8"},
+        {L"ROUND(1)", "ROUND takes 2 arguments, not 1 at position 1"},
+        {L"Table1[Col", "unterminated '[' at position 11"},
+        {L"[1]A1", "sheet or '!' expected after a book in brackets at position 4"},
+        {L"[1", "book expected in '[...]' at position 1"},
+        {L"[]Sheet1!A1", "book expected in '[...]' at position 1"},
+    };
+    for (const Bad& c : refused) {
+        std::string error;
+        EXPECT_FALSE(checkAsRead(c.text, error)) << std::string(c.text, c.text + wcslen(c.text));
+        EXPECT_EQ(error, c.error) << std::string(c.text, c.text + wcslen(c.text));
+    }
+    std::wstring manyArgs = L"MYUDF(1";
+    for (int i = 1; i < 256; ++i) manyArgs += L",1";
+    std::string error;
+    EXPECT_FALSE(checkAsRead(manyArgs + L")", error));
+    EXPECT_EQ(error, "MYUDF takes at most 255 arguments at position 1");
 }
 
 TEST(FormulaCheck, KeepsToExcelLimits) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <limits>
+
 #include "book_fixture.h"
 
 namespace kit_model_test {
@@ -70,6 +73,91 @@ TEST(CellWrites, RefusesWhatWriteStrRefuses) {
     ASSERT_TRUE(book->delSheet(0));
     EXPECT_FALSE(CellWrites::writeStr(s, 0, 0, id, nullptr));
     EXPECT_STREQ("sheet no longer belongs to the book", book->errorMessage());
+}
+
+kit::model::CachedResult result(libxl::CellType type, double number = 0, const wchar_t* text = L"",
+                                bool boolean = false, int error = 0) {
+    kit::model::CachedResult r;
+    r.type = type;
+    r.number = number;
+    r.text = text;
+    r.boolean = boolean;
+    r.error = error;
+    return r;
+}
+
+// A file's formula keeps its text and cached result of every kind, also text
+// the kit's own check refuses.
+TEST(CellWrites, FormulasKeepTheTextAndResultAFileGives) {
+    BookPtr book = makeBook(true);
+    libxl::Sheet* sheet = book->addSheet(L"S");
+    SheetImpl& s = impl(sheet);
+    libxl::Format* bold = book->addFormat();
+    ASSERT_TRUE(
+        CellWrites::writeFormula(*sheet, &s, 0, 0, L"MYUDF(B1)", result(libxl::CELLTYPE_NUMBER, 2.5), bold));
+    EXPECT_EQ(sheet->cellType(0, 0), libxl::CELLTYPE_NUMBER);
+    EXPECT_EQ(sheet->readNum(0, 0), 2.5);
+    EXPECT_STREQ(sheet->readFormula(0, 0), L"MYUDF(B1)");
+    EXPECT_EQ(sheet->cellFormat(0, 0), bold);
+    ASSERT_TRUE(CellWrites::writeFormula(*sheet, &s, 1, 0, L"Table1[[#This Row],[Col]]",
+                                         result(libxl::CELLTYPE_STRING, 0, L"text"), nullptr));
+    EXPECT_EQ(sheet->cellType(1, 0), libxl::CELLTYPE_STRING);
+    EXPECT_STREQ(sheet->readStr(1, 0), L"text");
+    ASSERT_TRUE(CellWrites::writeFormula(*sheet, &s, 2, 0, L"[1]Sheet1!$A$1>0",
+                                         result(libxl::CELLTYPE_BOOLEAN, 0, L"", true), nullptr));
+    EXPECT_TRUE(sheet->readBool(2, 0));
+    ASSERT_TRUE(CellWrites::writeFormula(*sheet, &s, 3, 0, L"1/0",
+                                         result(libxl::CELLTYPE_ERROR, 0, L"", false, libxl::ERRORTYPE_DIV_0),
+                                         nullptr));
+    EXPECT_EQ(sheet->cellType(3, 0), libxl::CELLTYPE_ERROR);
+    EXPECT_EQ(sheet->readError(3, 0), libxl::ERRORTYPE_DIV_0);
+    ASSERT_TRUE(CellWrites::writeFormula(*sheet, &s, 4, 0, L"NOW()", result(libxl::CELLTYPE_BLANK), nullptr));
+    EXPECT_EQ(sheet->cellType(4, 0), libxl::CELLTYPE_BLANK);
+    EXPECT_TRUE(sheet->isFormula(4, 0));
+    EXPECT_STREQ("ok", book->errorMessage());
+}
+
+// What the model cannot hold of a result is left out, the formula kept; text
+// that does not parse even as a file's is refused with the model's reason.
+TEST(CellWrites, FormulaResultsTheModelCannotHoldAreLeftOut) {
+    BookPtr book = makeBook(false);
+    libxl::Sheet* sheet = book->addSheet(L"S");
+    SheetImpl& s = impl(sheet);
+    const kit::model::CachedResult dropped[] = {
+        result(libxl::CELLTYPE_ERROR, 0, L"", false, 0x2B),
+        result(libxl::CELLTYPE_NUMBER, std::numeric_limits<double>::quiet_NaN()),
+        result(libxl::CELLTYPE_NUMBER, std::numeric_limits<double>::infinity()),
+    };
+    for (const auto& r : dropped) {
+        ASSERT_TRUE(CellWrites::writeFormula(*sheet, &s, 0, 0, L"A2", r, nullptr));
+        EXPECT_EQ(sheet->cellType(0, 0), libxl::CELLTYPE_BLANK);
+        EXPECT_STREQ(sheet->readFormula(0, 0), L"A2");
+    }
+    const std::wstring longText(40000, L'x');
+    ASSERT_TRUE(CellWrites::writeFormula(*sheet, &s, 1, 0, L"A2",
+                                         result(libxl::CELLTYPE_STRING, 0, longText.c_str()), nullptr));
+    EXPECT_EQ(std::wcslen(sheet->readStr(1, 0)), 32767u);
+
+    EXPECT_FALSE(sheet->writeFormula(2, 0, L"SUM(1"));
+    const std::string reason = err(*book);
+    EXPECT_FALSE(
+        CellWrites::writeFormula(*sheet, &s, 2, 0, L"SUM(1", result(libxl::CELLTYPE_BLANK), nullptr));
+    EXPECT_EQ(reason, err(*book));
+    EXPECT_EQ(sheet->cellType(2, 0), libxl::CELLTYPE_EMPTY);
+}
+
+// Without the model's sheet the formula goes through the interface, which
+// checks its text as for any caller.
+TEST(CellWrites, FormulasIntoAnotherSheetGoThroughTheInterface) {
+    BookPtr book = makeBook(true);
+    libxl::Sheet* sheet = book->addSheet(L"S");
+    ASSERT_TRUE(CellWrites::writeFormula(*sheet, nullptr, 0, 0, L"1/0",
+                                         result(libxl::CELLTYPE_ERROR, 0, L"", false, libxl::ERRORTYPE_DIV_0),
+                                         nullptr));
+    EXPECT_EQ(sheet->readError(0, 0), libxl::ERRORTYPE_DIV_0);
+    EXPECT_FALSE(CellWrites::writeFormula(*sheet, nullptr, 1, 0, L"MYUDF(B1)",
+                                          result(libxl::CELLTYPE_NUMBER, 1), nullptr));
+    EXPECT_EQ(sheet->cellType(1, 0), libxl::CELLTYPE_EMPTY);
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ TEST_P(Cells, FormulasKeepTheirTextAndCachedResult) {
     EXPECT_TRUE(sheet->writeFormulaBool(3, 0, L"1>0", true));
     EXPECT_TRUE(sheet->readBool(3, 0));
     EXPECT_EQ(sheet->readFormula(4, 0), nullptr);
+    EXPECT_TRUE(sheet->writeFormulaError(5, 0, L"1/0", libxl::ERRORTYPE_DIV_0));
+    EXPECT_EQ(sheet->cellType(5, 0), libxl::CELLTYPE_ERROR);
+    EXPECT_EQ(sheet->readError(5, 0), libxl::ERRORTYPE_DIV_0);
+    EXPECT_STREQ(sheet->readFormula(5, 0), L"1/0");
+    EXPECT_EQ(sheet->readError(1, 0), libxl::ERRORTYPE_NOERROR);
     // Overwriting a formula with a value drops the formula.
     sheet->writeNum(1, 0, 5);
     EXPECT_FALSE(sheet->isFormula(1, 0));
@@ -104,6 +109,14 @@ TEST_P(Cells, BadFormulasAreRefused) {
         EXPECT_EQ(sheet->cellType(0, 0), libxl::CELLTYPE_EMPTY);
     }
     EXPECT_FALSE(sheet->writeFormula(0, 0, std::wstring(8193, L'1').c_str()));
+    // A formula's error result is one the formats know.
+    EXPECT_FALSE(sheet->writeFormulaError(0, 0, L"1/0", static_cast<libxl::ErrorType>(3)));
+    EXPECT_FALSE(sheet->writeFormulaError(0, 0, L"1/0", libxl::ERRORTYPE_NOERROR));
+    EXPECT_FALSE(sheet->writeFormulaError(0, 0, L"1+", libxl::ERRORTYPE_NA));
+    // Text the kit cannot interpret is kept only as a file gives it, not written.
+    EXPECT_FALSE(sheet->writeFormula(0, 0, L"MYUDF(B1)"));
+    EXPECT_FALSE(sheet->writeFormula(0, 0, L"Table1[[#This Row],[Col]]"));
+    EXPECT_EQ(sheet->cellType(0, 0), libxl::CELLTYPE_EMPTY);
 }
 
 TEST_P(Cells, OutOfRangeAndBadValuesChangeNothing) {

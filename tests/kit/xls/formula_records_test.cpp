@@ -8,22 +8,34 @@
 namespace xls_test {
 namespace {
 
-// FORMULA record: cell, XF 15, a cached number, the tokens.
-Bytes formula(int row, int col, double cached, const Bytes& rgce, bool stringResult = false) {
+// FORMULA record: cell, XF 15, the 8 bytes of its result, the tokens.
+Bytes formulaRecord(int row, int col, const Bytes& result, const Bytes& rgce) {
     Bytes b;
     put16(b, unsigned(row));
     put16(b, unsigned(col));
     put16(b, 15);
-    if (stringResult) {
-        b.insert(b.end(), {0, 0, 0, 0, 0, 0, 0xFF, 0xFF});
-    } else {
-        putDouble(b, cached);
-    }
+    b.insert(b.end(), result.begin(), result.end());
     put16(b, 0);
     put32(b, 0);
     put16(b, unsigned(rgce.size()));
     b.insert(b.end(), rgce.begin(), rgce.end());
     return b;
+}
+
+// A cached number, or a text that follows in a STRING record.
+Bytes formula(int row, int col, double cached, const Bytes& rgce, bool stringResult = false) {
+    Bytes result;
+    if (stringResult) {
+        result = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    } else {
+        putDouble(result, cached);
+    }
+    return formulaRecord(row, col, result, rgce);
+}
+
+// A cached boolean (kind 1) or error (kind 2) with its byte.
+Bytes formulaResult(int row, int col, uint8_t kind, uint8_t value, const Bytes& rgce) {
+    return formulaRecord(row, col, {kind, 0, value, 0, 0, 0, 0xFF, 0xFF}, rgce);
 }
 
 Bytes ptgExp(int row, int col) {
@@ -95,6 +107,43 @@ TEST(FormulaRecords, SharedArrayAndStringResults) {
     EXPECT_STREQ(L"\"x\"&\"y\"", s->readFormula(0, 3));
     EXPECT_EQ(libxl::CELLTYPE_STRING, s->cellType(0, 3));
     EXPECT_STREQ(L"xy", s->readStr(0, 3));
+}
+
+// Error and boolean results are kept as the formula's result, not dropped,
+// and written back so that xlrd reads them, not an empty text. An error code
+// the formats do not know leaves the formula without a result.
+TEST(FormulaRecords, ErrorAndBooleanResultsAreKept) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
+    const Bytes divide{0x1E, 1, 0, 0x1E, 0, 0, 0x06};   // 1/0
+    const Bytes greater{0x1E, 1, 0, 0x1E, 0, 0, 0x0D};  // 1>0
+    Bytes cells;
+    record(cells, 0x0006, formulaResult(0, 0, 2, 0x07, divide));
+    record(cells, 0x0006, formulaResult(0, 1, 1, 1, greater));
+    record(cells, 0x0006, formulaResult(0, 2, 2, 0x2A, divide));
+    record(cells, 0x0006, formulaResult(0, 3, 2, 0x2B, divide));
+    std::vector<char> file = wrap(workbookWith({}, cells));
+    ASSERT_FALSE(file.empty());
+    BookPtr book = newBook();
+    ASSERT_TRUE(book->loadRaw(file.data(), unsigned(file.size()))) << book->errorMessage();
+    libxl::Sheet* s = book->getSheet(0);
+    EXPECT_STREQ(L"1/0", s->readFormula(0, 0));
+    EXPECT_EQ(libxl::CELLTYPE_ERROR, s->cellType(0, 0));
+    EXPECT_EQ(libxl::ERRORTYPE_DIV_0, s->readError(0, 0));
+    EXPECT_STREQ(L"1>0", s->readFormula(0, 1));
+    EXPECT_EQ(libxl::CELLTYPE_BOOLEAN, s->cellType(0, 1));
+    EXPECT_TRUE(s->readBool(0, 1));
+    EXPECT_EQ(libxl::ERRORTYPE_NA, s->readError(0, 2));
+    EXPECT_STREQ(L"1/0", s->readFormula(0, 3));
+    EXPECT_EQ(libxl::CELLTYPE_BLANK, s->cellType(0, 3));
+
+    TempFile saved("results.xls");
+    saved.write(saveToMemory(*book));
+    BookPtr again = newBook();
+    ASSERT_TRUE(again->load(saved.wpath().c_str())) << again->errorMessage();
+    EXPECT_EQ(dump(*book), dump(*again));
+    std::string out = runPython(scriptPath("xlrd_dump.py"), saved.path());
+    for (const char* line : {"cell S!A1 error 7 ", "cell S!B1 boolean 1 ", "cell S!C1 error 42 "})
+        EXPECT_NE(std::string::npos, out.find(line)) << line << "\n" << out;
 }
 
 TEST(FormulaRecords, FormulaWithoutResultIsMarkedForRecalculation) {

@@ -51,6 +51,7 @@ TEST(XlrdAgreement, CellsFormatsAndFonts) {
     s->writeFormulaNum(4, 0, L"A1*2", 84);
     s->writeFormulaStr(4, 1, L"B2&\"!\"", L"\u00e9t\u00e9 \u65e5\u672c!");
     s->writeFormulaBool(4, 2, L"A1>1", true);
+    s->writeFormulaError(4, 3, L"A1/0", libxl::ERRORTYPE_DIV_0);
 
     std::string out = xlrdDump(*book, "cells.xls");
     expectLines(
@@ -72,6 +73,7 @@ TEST(XlrdAgreement, CellsFormatsAndFonts) {
                  "cell Data!B5 string \u00e9t\u00e9 \u65e5\u672c! fmt=\"General\" font=\"Arial\" size=10 "
                  "bold=0 italic=0 color=8",
                  "cell Data!C5 boolean 1 fmt=\"General\" font=\"Arial\" size=10 bold=0 italic=0 color=8",
+                 "cell Data!D5 error 7 fmt=\"General\" font=\"Arial\" size=10 bold=0 italic=0 color=8",
              });
 }
 

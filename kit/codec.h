@@ -27,7 +27,6 @@ bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std
                     std::string& error);
 // True with a non-empty error: written, and error says what the file leaves
 // out (the book keeps it); the save still succeeds.
-// As xlsx::write; names whose formula an xls file cannot express are left out.
 bool write(libxl::Book& book, std::vector<unsigned char>& out, std::string& error);
 }  // namespace xlsx
 

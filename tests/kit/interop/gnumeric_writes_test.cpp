@@ -1,8 +1,6 @@
 // gnumeric's ssconvert writes xls and xlsx files from a gnumeric XML source of
 // the common sheet (kSourceSheetFacts) plus an error constant, and the kit
-// loads what it wrote. Left out, as the kit loses them today: the cached error
-// result of a formula (=1/0 loads without a result), and widths written
-// without the custom-width flag (gnumeric's xlsx gives the other columns one).
+// loads what it wrote.
 #include <gtest/gtest.h>
 
 #include "interop_support.h"
@@ -18,11 +16,12 @@ const char* const kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
   <gnm:Names>
     <gnm:Name><gnm:name>Price</gnm:name><gnm:value>Facts!$A$2</gnm:value><gnm:position>A1</gnm:position></gnm:Name>
     <gnm:Name><gnm:name>Block</gnm:name><gnm:value>Facts!$A$1:$D$2</gnm:value><gnm:position>A1</gnm:position></gnm:Name>
+    <gnm:Name><gnm:name>Rate</gnm:name><gnm:value>0.5</gnm:value><gnm:position>A1</gnm:position></gnm:Name>
   </gnm:Names>
   <gnm:Sheets>
     <gnm:Sheet>
       <gnm:Name>Facts</gnm:Name>
-      <gnm:MaxCol>3</gnm:MaxCol>
+      <gnm:MaxCol>5</gnm:MaxCol>
       <gnm:MaxRow>2</gnm:MaxRow>
       <gnm:Cols DefaultSizePts="48"><gnm:ColInfo No="0" Unit="144" HardSize="1"/></gnm:Cols>
       <gnm:Rows DefaultSizePts="12.75"/>
@@ -44,6 +43,8 @@ const char* const kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
         <gnm:Cell Row="1" Col="1" ValueType="20">TRUE</gnm:Cell>
         <gnm:Cell Row="1" Col="2" ValueType="40">45351</gnm:Cell>
         <gnm:Cell Row="1" Col="3">=A2*2</gnm:Cell>
+        <gnm:Cell Row="1" Col="4">=1/0</gnm:Cell>
+        <gnm:Cell Row="1" Col="5">=A2*Rate</gnm:Cell>
         <gnm:Cell Row="2" Col="0" ValueType="50">#DIV/0!</gnm:Cell>
       </gnm:Cells>
       <gnm:MergedRegions><gnm:Merge>A1:B1</gnm:Merge></gnm:MergedRegions>

@@ -1,8 +1,7 @@
 // LibreOffice writes xls and xlsx files from a flat ODS source of the common
-// sheet (kSourceSheetFacts), and the kit loads what it wrote. Left out, as the
-// kit loses them today: an error value (an ODS source holds errors only as
-// formula results, whose cached error the kit drops) and the sheet's default
-// column width that the xlsx file gives the other columns.
+// sheet (kSourceSheetFacts), and the kit loads what it wrote. Left out: the
+// sheet's default column width, which the xlsx file gives the other columns
+// (the kit does not keep a sheet's default width).
 #include <gtest/gtest.h>
 
 #include "interop_support.h"
@@ -38,7 +37,7 @@ const char* const kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
  <office:body><office:spreadsheet>
   <table:table table:name="Facts">
    <table:table-column table:style-name="wide"/>
-   <table:table-column table:number-columns-repeated="3"/>
+   <table:table-column table:number-columns-repeated="5"/>
    <table:table-row>
     <table:table-cell table:style-name="bold" office:value-type="string" table:number-columns-spanned="2">
      <text:p>Bold title</text:p></table:table-cell>
@@ -53,6 +52,9 @@ const char* const kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
      <text:p>2024-02-29</text:p></table:table-cell>
     <table:table-cell table:formula="of:=[.A2]*2" office:value-type="float" office:value="6.5">
      <text:p>6.5</text:p></table:table-cell>
+    <table:table-cell table:formula="of:=1/0"/>
+    <table:table-cell table:formula="of:=[.A2]*Rate" office:value-type="float" office:value="1.625">
+     <text:p>1.625</text:p></table:table-cell>
    </table:table-row>
   </table:table>
   <table:named-expressions>
@@ -60,6 +62,7 @@ const char* const kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
     table:cell-range-address="$Facts.$A$2"/>
    <table:named-range table:name="Block" table:base-cell-address="$Facts.$A$1"
     table:cell-range-address="$Facts.$A$1:.$D$2"/>
+   <table:named-expression table:name="Rate" table:base-cell-address="$Facts.$A$1" table:expression="of:=0.5"/>
   </table:named-expressions>
  </office:spreadsheet></office:body>
 </office:document>

@@ -86,6 +86,9 @@ bool cellHolds(libxl::Book& book, libxl::Sheet& sheet, int row, int col, const F
         case Fact::Formula:
             return same(sheet.readFormula(row, col), fact.text) && type == libxl::CELLTYPE_NUMBER &&
                    sheet.readNum(row, col) == fact.number;
+        case Fact::FormulaError:
+            return same(sheet.readFormula(row, col), fact.text) && type == libxl::CELLTYPE_ERROR &&
+                   sheet.readError(row, col) == fact.number;
         case Fact::NumFormatCode:
             return format && same(book.customNumFormat(format->numFormat()), fact.text);
         case Fact::Bold:
@@ -121,9 +124,24 @@ std::string nameMismatch(libxl::Sheet& sheet, const Block& expected, const wchar
     return out.str();
 }
 
+std::string definedFormulaMismatch(libxl::Book& book, const Fact& fact) {
+    std::ostringstream out;
+    out << "the kit has these names:";
+    for (int i = 0; i < book.definedNameSize(); ++i) {
+        const wchar_t* formula = nullptr;
+        int scope = 0;
+        const wchar_t* name = book.definedName(i, &formula, &scope);
+        if (same(name, fact.text) && same(formula, fact.definition) && scope == libxl::SCOPE_WORKBOOK)
+            return {};
+        out << " " << shown(name) << " = " << shown(formula) << " (scope " << scope << ")";
+    }
+    return out.str();
+}
+
 }  // namespace
 
 std::string mismatch(libxl::Book& book, const Fact& fact) {
+    if (fact.kind == Fact::DefinedFormula) return definedFormulaMismatch(book, fact);
     libxl::Sheet* sheet = book.getSheet(0);
     if (!sheet) return "the kit loaded no sheet";
     const Block block = blockOf(fact.where);
@@ -144,9 +162,19 @@ std::string mismatch(libxl::Book& book, const Fact& fact) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Fact& fact) {
-    static const char* const kKinds[] = {"text",  "number",  "boolean",       "error",
-                                         "date",  "formula", "number format", "bold",
-                                         "merge", "name",    "column width"};
+    static const char* const kKinds[] = {"text",
+                                         "number",
+                                         "boolean",
+                                         "error",
+                                         "date",
+                                         "formula",
+                                         "formula with an error result",
+                                         "number format",
+                                         "bold",
+                                         "merge",
+                                         "name",
+                                         "defined name",
+                                         "column width"};
     out << kKinds[fact.kind] << " at " << fact.where;
     if (fact.text) out << ": " << shown(fact.text);
     switch (fact.kind) {
@@ -156,7 +184,10 @@ std::ostream& operator<<(std::ostream& out, const Fact& fact) {
         case Fact::Date:
             return out << ": " << fact.number;
         case Fact::Formula:
+        case Fact::FormulaError:
             return out << ", cached " << fact.number;
+        case Fact::DefinedFormula:
+            return out << " = " << shown(fact.definition);
         case Fact::ColumnWidth:
             return out << ": " << fact.number << "-" << fact.upTo << " characters";
         default:

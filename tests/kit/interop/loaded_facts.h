@@ -13,12 +13,27 @@
 namespace interop_test {
 
 struct Fact {
-    enum Kind { Text, Number, Boolean, Error, Date, Formula, NumFormatCode, Bold, Merge, Name, ColumnWidth };
+    enum Kind {
+        Text,
+        Number,
+        Boolean,
+        Error,
+        Date,
+        Formula,
+        FormulaError,
+        NumFormatCode,
+        Bold,
+        Merge,
+        Name,
+        DefinedFormula,
+        ColumnWidth
+    };
     Kind kind;
-    const char* where;    // a cell ("C2") or a block ("A1:B1")
-    const wchar_t* text;  // text, formula, number-format code or name
-    double number = 0;    // number, error code, date serial or cached result; the least width
-    double upTo = 0;      // the greatest width
+    const char* where;                    // a cell ("C2") or a block ("A1:B1")
+    const wchar_t* text;                  // text, formula, number-format code or name
+    double number = 0;                    // number, error code, date serial or cached result; the least width
+    double upTo = 0;                      // the greatest width
+    const wchar_t* definition = nullptr;  // a defined name's formula
 };
 
 constexpr Fact text(const char* cell, const wchar_t* value) {
@@ -40,6 +55,10 @@ constexpr Fact date(const char* cell, double serial) {
 constexpr Fact formula(const char* cell, const wchar_t* expr, double cached) {
     return {Fact::Formula, cell, expr, cached};
 }
+// A formula whose cached result is an error.
+constexpr Fact formulaError(const char* cell, const wchar_t* expr, libxl::ErrorType code) {
+    return {Fact::FormulaError, cell, expr, double(code)};
+}
 constexpr Fact numFormat(const char* cell, const wchar_t* code) {
     return {Fact::NumFormatCode, cell, code};
 }
@@ -52,6 +71,10 @@ constexpr Fact merge(const char* block) {
 // A workbook-wide name of the block.
 constexpr Fact name(const wchar_t* definedName, const char* block) {
     return {Fact::Name, block, definedName};
+}
+// A workbook-wide name of a formula that is not a range ("where" unused).
+constexpr Fact definedFormula(const wchar_t* definedName, const wchar_t* formula) {
+    return {Fact::DefinedFormula, "", definedName, 0, 0, formula};
 }
 // Writers turn a width into characters with their own font metrics: a range.
 constexpr Fact columnWidth(const char* cell, double least, double greatest) {
@@ -70,8 +93,11 @@ inline constexpr Fact kSourceSheetFacts[] = {
     boolean("B2", true),
     date("C2", 45351),  // 2024-02-29
     formula("D2", L"A2*2", 6.5),
+    formulaError("E2", L"1/0", libxl::ERRORTYPE_DIV_0),
+    formula("F2", L"A2*Rate", 1.625),
     name(L"Price", "A2"),
     name(L"Block", "A1:D2"),
+    definedFormula(L"Rate", L"0.5"),
     columnWidth("A1", 18, 30),  // 2 inches
 };
 

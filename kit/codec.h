@@ -5,7 +5,8 @@
 // fonts, names, pictures, comments and settings are set and read through the
 // book's and sheets' public interface, which the import and export objects
 // hand out: each is one call per item, not per cell, and the interface checks
-// what a file gives as it checks any caller. The model owns all file I/O.
+// what a file gives as it checks any caller. Colours go through the model's
+// palette (model/color_code.h). The model owns all file I/O.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -3,9 +3,10 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "codec.h"
 #include "model/book_impl.h"
+#include "model/export.h"
 #include "model/file_io.h"
+#include "model/import.h"
 
 namespace kit::model {
 
@@ -23,8 +24,8 @@ bool BookImpl::readImage(const unsigned char* data, std::size_t size, int sheetI
     reset();
     std::string error;
     ReadRange range{sheetIndex, firstRow, lastRow};
-    bool good =
-        xlsx_ ? xlsx::read(*this, data, size, range, error) : xls::read(*this, data, size, range, error);
+    BookImport import(*this);
+    bool good = codec_.read(import, data, size, range, error);
     if (!good) {
         reset();
         return fail(error.empty() ? "the file could not be read" : error);
@@ -36,8 +37,7 @@ bool BookImpl::readNames(const unsigned char* data, std::size_t size) {
     reset();
     std::string error;
     std::vector<std::wstring> names;
-    bool good = xlsx_ ? xlsx::readSheetNames(data, size, names, error)
-                      : xls::readSheetNames(data, size, names, error);
+    bool good = codec_.readSheetNames(data, size, names, error);
     if (!good) {
         reset();
         return fail(error.empty() ? "the file could not be read" : error);
@@ -67,7 +67,8 @@ bool BookImpl::readNames(const unsigned char* data, std::size_t size) {
 
 bool BookImpl::writeImage(std::vector<unsigned char>& out, std::string& notice) {
     std::string error;
-    bool good = xlsx_ ? xlsx::write(*this, out, error) : xls::write(*this, out, error);
+    BookExport view(*this);
+    bool good = codec_.write(view, out, error);
     if (!good) return fail(error.empty() ? "the book could not be written" : error);
     notice = std::move(error);  // what the file leaves out, when anything
     return true;

@@ -26,7 +26,8 @@ void setIf(T* out, T value) {
 
 }  // namespace
 
-BookImpl::BookImpl(bool xlsx) : xlsx_(xlsx), limits_(xlsx ? kXlsxLimits : kXlsLimits) {
+BookImpl::BookImpl(bool xlsx, const CodecTable& codec)
+    : xlsx_(xlsx), codec_(codec), limits_(xlsx ? kXlsxLimits : kXlsLimits) {
     reset();
 }
 

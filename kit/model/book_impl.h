@@ -1,6 +1,6 @@
 // The book: sheets, formats, fonts, custom number formats, pictures, defined
-// names and the error text, for both book types. The type sets the limits and
-// picks the codec for file I/O.
+// names and the error text, for both book types. The type sets the limits;
+// the codec for file I/O is the one the book was created with.
 #pragma once
 #include <functional>
 #include <memory>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "libxl.h"
+#include "model/codec_table.h"
 #include "model/font_impl.h"
 #include "model/format_impl.h"
 #include "model/model_types.h"
@@ -37,7 +38,7 @@ struct PictureEntry {
 
 class BookImpl final : public libxl::Book {
 public:
-    explicit BookImpl(bool xlsx);
+    BookImpl(bool xlsx, const CodecTable& codec);
     ~BookImpl() override;
 
     // ---- files
@@ -169,6 +170,7 @@ private:
     std::vector<FormatIndex> formatMapFor(const SheetImpl& source);
 
     bool xlsx_;
+    const CodecTable& codec_;
     Limits limits_;
     static constexpr const char* kOkMessage = "ok";
     mutable const char* message_ = kOkMessage;  // a literal, or error_'s text

@@ -287,7 +287,7 @@ public:
 
 private:
     friend class BookImpl;
-    friend struct CellWrites;
+    friend class SheetImport;
 
     // Refusal helpers: set the book's error and answer false.
     bool fail(const std::string& reason) const;

@@ -6,8 +6,7 @@
 #include <cstring>
 
 #include "formula/formula.h"
-#include "model/cell_writes.h"
-#include "model/own_sheet.h"
+#include "model/import.h"
 #include "record_ids.h"
 #include "rk_number.h"
 
@@ -18,28 +17,22 @@ constexpr uint16_t kAlwaysCalc = 0x0001;
 
 }  // namespace
 
-CellReader::CellReader(ReadState& s, libxl::Sheet* sheet, int /*sheetIndex*/) : s_(s), sheet_(sheet) {
-    model_ = model::ownSheet(sheet, s.book);
-}
+CellReader::CellReader(ReadState& s, model::SheetImport cells, int /*sheetIndex*/) : s_(s), sheet_(cells) {}
 
 void CellReader::putShared(int row, int col, uint32_t isst, libxl::Format* f) {
     const std::wstring& text = s_.sst[isst];
-    if (!model_) {
-        sheet_->writeStr(row, col, text.c_str(), f);
-        return;
-    }
     if (s_.sstIds.size() != s_.sst.size()) s_.sstIds.assign(s_.sst.size(), 0);
     uint32_t& known = s_.sstIds[isst];
     if (known == 0) {
         model::StringPool::Id id;
         // Up to the first NUL, as the interface reads a text.
-        if (!model::CellWrites::intern(*model_, std::wstring_view(text.c_str()), id)) {
-            sheet_->writeStr(row, col, text.c_str(), f);  // refused, with the model's reason
+        if (!sheet_.intern(std::wstring_view(text.c_str()), id)) {
+            sheet_.writeStr(row, col, text.c_str(), f);  // refused, with the model's reason
             return;
         }
         known = id + 1;
     }
-    model::CellWrites::writeStr(*model_, row, col, known - 1, f);
+    sheet_.writeStr(row, col, known - 1, f);
 }
 
 bool CellReader::inRange(int row) const {
@@ -52,26 +45,26 @@ bool CellReader::inRange(int row) const {
 void CellReader::putValue(int row, int col, libxl::Format* f, const Cached& v) {
     switch (v.type) {
         case libxl::CELLTYPE_NUMBER:
-            sheet_->writeNum(row, col, v.number, f);
+            sheet_.writeNum(row, col, v.number, f);
             break;
         case libxl::CELLTYPE_STRING:
-            sheet_->writeStr(row, col, v.text.c_str(), f);
+            sheet_.writeStr(row, col, v.text.c_str(), f);
             break;
         case libxl::CELLTYPE_BOOLEAN:
-            sheet_->writeBool(row, col, v.boolean, f);
+            sheet_.writeBool(row, col, v.boolean, f);
             break;
         case libxl::CELLTYPE_ERROR:
-            sheet_->writeError(row, col, libxl::ErrorType(v.error), f);
+            sheet_.writeError(row, col, libxl::ErrorType(v.error), f);
             break;
         default:
-            sheet_->writeBlank(row, col, f);
+            sheet_.writeBlank(row, col, f);
             break;
     }
 }
 
 void CellReader::putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v) {
     // A formula the book refuses keeps at least its value.
-    if (!model::CellWrites::writeFormula(*sheet_, model_, row, col, text, v, f)) putValue(row, col, f, v);
+    if (!sheet_.writeFormula(row, col, text, v, f)) putValue(row, col, f, v);
 }
 
 void CellReader::flushStringFormula(const std::wstring& value) {
@@ -202,7 +195,7 @@ bool CellReader::read(const Record& r, bool& handled) {
             size_t xf = in.u16();
             double v = in.f64();
             if (!in.ok()) return truncated();
-            if (col < kMaxCols && inRange(row)) sheet_->writeNum(row, col, v, s_.format(xf));
+            if (col < kMaxCols && inRange(row)) sheet_.writeNum(row, col, v, s_.format(xf));
             return true;
         }
         case kRk: {
@@ -210,7 +203,7 @@ bool CellReader::read(const Record& r, bool& handled) {
             size_t xf = in.u16();
             uint32_t rk = in.u32();
             if (!in.ok()) return truncated();
-            if (col < kMaxCols && inRange(row)) sheet_->writeNum(row, col, decodeRk(rk), s_.format(xf));
+            if (col < kMaxCols && inRange(row)) sheet_.writeNum(row, col, decodeRk(rk), s_.format(xf));
             return true;
         }
         case kMulRk: {
@@ -221,7 +214,7 @@ bool CellReader::read(const Record& r, bool& handled) {
             for (size_t i = 0; i < count; ++i, ++col) {
                 size_t xf = in.u16();
                 uint32_t rk = in.u32();
-                if (keep && col < kMaxCols) sheet_->writeNum(row, col, decodeRk(rk), s_.format(xf));
+                if (keep && col < kMaxCols) sheet_.writeNum(row, col, decodeRk(rk), s_.format(xf));
             }
             return true;
         }
@@ -244,7 +237,7 @@ bool CellReader::read(const Record& r, bool& handled) {
             size_t xf = in.u16();
             std::wstring text = in.unicodeString(false);
             if (!in.ok()) return truncated();
-            if (col < kMaxCols && inRange(row)) sheet_->writeStr(row, col, text.c_str(), s_.format(xf));
+            if (col < kMaxCols && inRange(row)) sheet_.writeStr(row, col, text.c_str(), s_.format(xf));
             return true;
         }
         case kBoolErr: {
@@ -255,16 +248,16 @@ bool CellReader::read(const Record& r, bool& handled) {
             if (!in.ok()) return truncated();
             if (col >= kMaxCols || !inRange(row)) return true;
             if (isError)
-                sheet_->writeError(row, col, libxl::ErrorType(v), s_.format(xf));
+                sheet_.writeError(row, col, libxl::ErrorType(v), s_.format(xf));
             else
-                sheet_->writeBool(row, col, v != 0, s_.format(xf));
+                sheet_.writeBool(row, col, v != 0, s_.format(xf));
             return true;
         }
         case kBlank: {
             int row = in.u16(), col = in.u16();
             size_t xf = in.u16();
             if (!in.ok()) return truncated();
-            if (col < kMaxCols && inRange(row)) sheet_->writeBlank(row, col, s_.format(xf));
+            if (col < kMaxCols && inRange(row)) sheet_.writeBlank(row, col, s_.format(xf));
             return true;
         }
         case kMulBlank: {
@@ -274,7 +267,7 @@ bool CellReader::read(const Record& r, bool& handled) {
             bool keep = inRange(row);
             for (size_t i = 0; i < count; ++i, ++col) {
                 size_t xf = in.u16();
-                if (keep && col < kMaxCols) sheet_->writeBlank(row, col, s_.format(xf));
+                if (keep && col < kMaxCols) sheet_.writeBlank(row, col, s_.format(xf));
             }
             return true;
         }

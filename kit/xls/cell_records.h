@@ -6,19 +6,20 @@
 #include <utility>
 
 #include "codec_state.h"
-#include "model/cell_writes.h"
+#include "model/export.h"
+#include "model/import.h"
 #include "record_stream.h"
 #include "record_writer.h"
 
 namespace kit::xls {
 
-bool writeCellRecords(WriteState& s, libxl::Sheet* sheet, int sheetIndex, RecordWriter& w);
+bool writeCellRecords(WriteState& s, const model::SheetExport& cells, int sheetIndex, RecordWriter& w);
 
 // Reads the cell records of one sheet; formulas that belong to a shared or
 // array formula wait until the sheet's end, when every SHRFMLA/ARRAY is known.
 class CellReader {
 public:
-    CellReader(ReadState& s, libxl::Sheet* sheet, int /*sheetIndex*/);
+    CellReader(ReadState& s, model::SheetImport cells, int /*sheetIndex*/);
     // Handles r when it is a cell record; false with s.error set on a fault.
     bool read(const Record& r, bool& handled);
     bool finish();
@@ -43,12 +44,11 @@ private:
     void putValue(int row, int col, libxl::Format* f, const Cached& v);
     void putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v);
     void flushStringFormula(const std::wstring& value);
-    // A LABELSST cell: by pool id into a model sheet, else by text.
+    // A LABELSST cell: by pool id, each sst entry interned once.
     void putShared(int row, int col, uint32_t isst, libxl::Format* f);
 
     ReadState& s_;
-    libxl::Sheet* sheet_;
-    model::SheetImpl* model_ = nullptr;  // sheet_, when it is a live sheet of the book's own model
+    model::SheetImport sheet_;
     // A formula whose string result comes in the following STRING record.
     bool awaitingString_ = false;
     int strRow_ = 0, strCol_ = 0;

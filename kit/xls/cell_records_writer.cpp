@@ -1,18 +1,13 @@
 // Cell records on write: ROW blocks of 32 rows, each followed by the cells of
-// its rows. A book of the kit's own model is walked straight from its cell
-// store (one pass per row, formats resolved once per format index, texts
-// found by their pool id); any other book through the interface, a few calls
-// per cell. Both give the same bytes.
+// its rows. The sheet is walked through the model's export view (one pass per
+// row, formats resolved once per format index, texts found by their pool id);
+// formula cells, rare, through the sheet's interface.
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "cell_records.h"
 #include "formula/formula.h"
-#include "model/book_impl.h"
-#include "model/own_sheet.h"
-#include "model/row_cursor.h"
-#include "model/sheet_impl.h"
+#include "model/export.h"
 #include "record_buffer.h"
 #include "record_ids.h"
 #include "rk_number.h"
@@ -46,35 +41,17 @@ struct CellItem {
     double num;
 };
 
-// A model book's sheet with what the walk needs of its book.
-struct ModelSheet {
-    const model::SheetImpl& sheet;
-    const model::BookImpl& book;
-};
-
-std::optional<ModelSheet> modelSheetOf(WriteState& s, libxl::Sheet* sheet) {
-    const model::SheetImpl* impl = model::ownSheet(sheet, s.book);
-    if (!impl) return std::nullopt;
-    return ModelSheet{*impl, *impl->book()};
-}
-
 class SheetCellWriter {
 public:
-    SheetCellWriter(WriteState& s, libxl::Sheet* sheet, int index, RecordWriter& w)
-        : s_(s), sheet_(sheet), index_(index), w_(w), model_(modelSheetOf(s, sheet)) {
-        if (model_) cursor_.emplace(model_->sheet.cells());
-    }
+    SheetCellWriter(WriteState& s, const model::SheetExport& cells, int index, RecordWriter& w)
+        : s_(s), view_(cells), sheet_(&cells.sheet()), index_(index), w_(w), cursor_(cells.cells()) {}
 
     bool run();
 
 private:
-    int firstCellRow() { return cursor_ ? nextModelRow() : sheet_->nextRow(-1); }
-    int nextCellRow(int row) { return cursor_ ? nextModelRow() : sheet_->nextRow(row); }
-    int nextModelRow() { return cursor_->nextRow() ? cursor_->row() : -1; }
-    bool collectRow(int row) { return cursor_ ? collectModelRow(row) : collectInterfaceRow(row); }
-    bool collectModelRow(int row);
-    bool collectInterfaceRow(int row);
-    // One cell through the interface; false with skip set for an empty cell.
+    int nextCellRow() { return cursor_.nextRow() ? cursor_.row() : -1; }
+    bool collectRow(int row);
+    // One cell through the interface (a formula cell); false with skip set for an empty cell.
     bool collectCell(int row, int col, CellItem& item, bool& skip);
     bool addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored);
     bool collectValue(int row, int col, CellItem& item, libxl::Format*& fmt);
@@ -91,11 +68,11 @@ private:
     uint16_t xfOfIndex(model::FormatIndex index);
 
     WriteState& s_;
-    libxl::Sheet* sheet_;
+    const model::SheetExport& view_;
+    libxl::Sheet* sheet_;  // settings and formula cells
     int index_;
     RecordWriter& w_;
-    std::optional<ModelSheet> model_;
-    std::optional<model::RowCursor> cursor_;
+    model::RowCursor cursor_;
     std::vector<uint16_t> xfByIndex_;  // XF of each format index met, kUnknownXf before
     static constexpr uint16_t kUnknownXf = 0xFFFF;
     RecordBuffer rows_, cells_;
@@ -107,7 +84,7 @@ private:
 };
 
 bool SheetCellWriter::run() {
-    int cellRow = firstCellRow();
+    int cellRow = nextCellRow();
     int infoRow = sheet_->nextRowInfo(-1);
     int block = -1;
     while (cellRow >= 0 || infoRow >= 0) {
@@ -123,7 +100,7 @@ bool SheetCellWriter::run() {
         if (hasCells && !collectRow(row)) return false;
         emitRowRecord(row, !items_.empty());
         emitCells(row);
-        if (row == cellRow) cellRow = nextCellRow(row);
+        if (row == cellRow) cellRow = nextCellRow();
         if (row == infoRow) infoRow = sheet_->nextRowInfo(row);
     }
     flushBlock();
@@ -137,15 +114,14 @@ bool SheetCellWriter::run() {
 uint16_t SheetCellWriter::xfOfIndex(model::FormatIndex index) {
     if (index == model::kNoFormat) return kFirstCellXf;
     if (index < xfByIndex_.size() && xfByIndex_[index] != kUnknownXf) return xfByIndex_[index];
-    const libxl::Format* format = model_->book.formatAt(index);
+    const libxl::Format* format = view_.format(index);
     if (!format) return kFirstCellXf;  // not a format of the book: nothing to remember
     if (index >= xfByIndex_.size()) xfByIndex_.resize(size_t(index) + 1, kUnknownXf);
     return xfByIndex_[index] = s_.xfIndex(format);
 }
 
-bool SheetCellWriter::collectModelRow(int row) {
-    const model::StringPool& pool = model_->book.pool();
-    while (const model::Cell* cell = cursor_->nextCell()) {
+bool SheetCellWriter::collectRow(int row) {
+    while (const model::Cell* cell = cursor_.nextCell()) {
         if (cell->col >= kMaxCols) break;
         CellItem item{CellItem::Blank, cell->col, 0, 0, 0};
         switch (cell->kind) {
@@ -155,7 +131,7 @@ bool SheetCellWriter::collectModelRow(int row) {
                 break;
             case model::CellKind::String:
                 item.kind = CellItem::Sst;
-                item.u = s_.sst.add(cell->id, pool.text(cell->id));
+                item.u = s_.sst.add(cell->id, view_.textData(cell->id));
                 break;
             case model::CellKind::Boolean:
                 item.kind = CellItem::Bool;
@@ -176,16 +152,6 @@ bool SheetCellWriter::collectModelRow(int row) {
         }
         item.xf = xfOfIndex(cell->format);
         items_.push_back(item);
-    }
-    return true;
-}
-
-bool SheetCellWriter::collectInterfaceRow(int row) {
-    for (int col = sheet_->nextCol(row, -1); col >= 0 && col < kMaxCols; col = sheet_->nextCol(row, col)) {
-        CellItem item{CellItem::Blank, uint16_t(col), 0, 0, 0};
-        bool skip = false;
-        if (!collectCell(row, col, item, skip)) return false;
-        if (!skip) items_.push_back(item);
     }
     return true;
 }
@@ -417,8 +383,8 @@ void SheetCellWriter::flushBlock() {
 
 }  // namespace
 
-bool writeCellRecords(WriteState& s, libxl::Sheet* sheet, int sheetIndex, RecordWriter& w) {
-    SheetCellWriter writer(s, sheet, sheetIndex, w);
+bool writeCellRecords(WriteState& s, const model::SheetExport& cells, int sheetIndex, RecordWriter& w) {
+    SheetCellWriter writer(s, cells, sheetIndex, w);
     return writer.run();
 }
 

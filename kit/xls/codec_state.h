@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,8 +41,9 @@ struct NameBody {
 };
 
 struct WriteState {
-    explicit WriteState(libxl::Book& b) : book(b) {}
-    libxl::Book& book;
+    explicit WriteState(model::BookExport& v) : view(v), book(v.book()) {}
+    model::BookExport& view;  // cells
+    libxl::Book& book;        // formats, fonts, names, pictures and settings
     XlsBookContext ctx;
     SharedStringsWriter sst;
     std::unordered_map<const libxl::Format*, uint16_t> xfOf;
@@ -87,6 +89,7 @@ struct RawSheet {
     int state = 0;
     int type = 0;  // 0 worksheet; charts and macro sheets are skipped
     libxl::Sheet* sheet = nullptr;
+    std::optional<model::SheetImport> cells;  // the same sheet's cells, once added
 };
 
 struct RawName {
@@ -99,13 +102,14 @@ struct RawName {
 };
 
 struct ReadState {
-    ReadState(libxl::Book& b, const ReadRange& r) : book(b), range(r) {}
-    libxl::Book& book;
+    ReadState(model::BookImport& i, const ReadRange& r) : import(i), book(i.book()), range(r) {}
+    model::BookImport& import;
+    libxl::Book& book;  // formats, fonts, names, pictures and settings
     ReadRange range;
     XlsBookContext ctx;
     std::vector<std::wstring> sst;
-    // Pool id + 1 of each sst entry once a cell used it (0 before), for a book
-    // of the kit's own model: each text is interned once, not once per cell.
+    // Pool id + 1 of each sst entry once a cell used it (0 before): each text
+    // is interned once, not once per cell.
     std::vector<uint32_t> sstIds;
     std::vector<RawFont> fonts;
     std::map<int, std::wstring> numFormats;

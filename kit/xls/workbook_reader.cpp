@@ -146,7 +146,7 @@ bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vect
     }
     if (!checkBof(r, kWorksheetStream, s.error)) return false;
     libxl::Sheet* sh = raw.sheet;
-    CellReader cells(s, sh, bookIndex);
+    CellReader cells(s, *raw.cells, bookIndex);
     SheetSettingsReader settings(s, sh);
     SheetDrawingReader drawing(s, sh);
     int depth = 0;  // embedded chart substreams
@@ -201,11 +201,12 @@ std::string utf8(const std::wstring& w) {
 
 }  // namespace
 
-bool read(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
+bool read(model::BookImport& import, const unsigned char* data, std::size_t size, const ReadRange& range,
           std::string& error) {
     std::vector<uint8_t> stream;
     if (!readCompoundStream(data, size, kStreamNames, stream, error)) return false;
-    ReadState s(book, range);
+    ReadState s(import, range);
+    libxl::Book& book = s.book;
     if (!readGlobals(s, stream)) {
         error = s.error;
         return false;
@@ -219,11 +220,12 @@ bool read(libxl::Book& book, const unsigned char* data, std::size_t size, const 
     for (size_t i = 0; i < s.sheets.size(); ++i) {
         RawSheet& raw = s.sheets[i];
         if (raw.type != 0) continue;  // charts and macro sheets are not kept
-        raw.sheet = book.addSheet(raw.name.c_str());
-        if (!raw.sheet) {
+        raw.cells = import.addSheet(raw.name.c_str());
+        if (!raw.cells) {
             error = "sheet \"" + utf8(raw.name) + "\" cannot be added: " + book.errorMessage();
             return false;
         }
+        raw.sheet = &raw.cells->sheet();
         if (raw.state) raw.sheet->setHidden(libxl::SheetState(raw.state));
         bookIndexOf[i] = book.sheetCount() - 1;
     }

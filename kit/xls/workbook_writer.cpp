@@ -1,6 +1,8 @@
 // Writes a book as a BIFF8 workbook stream: every sheet substream first (so
 // that formulas have made their EXTERNSHEET entries and strings their SST
 // slots), then the globals, then the offsets of BOUNDSHEET patched.
+#include <optional>
+
 #include "cell_records.h"
 #include "codec.h"
 #include "compound_file.h"
@@ -29,16 +31,17 @@ void writeBof(RecordWriter& w, uint16_t type) {
 }
 
 bool writeSheet(WriteState& s, int index, std::vector<uint8_t>& out) {
-    libxl::Sheet* sh = s.book.getSheet(index);
-    if (!sh) {
+    std::optional<model::SheetExport> cells = s.view.sheet(index);
+    if (!cells) {
         s.error = "sheet " + std::to_string(index) + " is missing";
         return false;
     }
+    libxl::Sheet* sh = &cells->sheet();
     bool active = s.book.activeSheet() == index;
     RecordWriter w(out);
     writeBof(w, kWorksheetStream);
     writeSheetHead(s, sh, active, w);
-    if (!writeCellRecords(s, sh, index, w)) return false;
+    if (!writeCellRecords(s, *cells, index, w)) return false;
     if (!writeSheetDrawing(s, sh, index, w)) return false;
     writeSheetTail(s, sh, active, w);
     w.emptyRecord(kEof);
@@ -110,13 +113,14 @@ bool writeGlobals(WriteState& s, std::vector<uint8_t>& out, std::vector<size_t>&
 
 }  // namespace
 
-bool write(libxl::Book& book, std::vector<unsigned char>& out, std::string& error) {
+bool write(model::BookExport& view, std::vector<unsigned char>& out, std::string& error) {
+    libxl::Book& book = view.book();
     int sheets = book.sheetCount();
     if (sheets <= 0) {
         error = "an xls file needs at least one sheet";
         return false;
     }
-    WriteState s(book);
+    WriteState s(view);
     for (int i = 0; i < sheets; ++i) {
         libxl::Sheet* sh = book.getSheet(i);
         s.ctx.sheets.push_back(sh && sh->name() ? sh->name() : L"");

@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,7 +26,7 @@ namespace {
 
 class PackageReader {
 public:
-    explicit PackageReader(libxl::Book& book) : book_(book) {}
+    explicit PackageReader(model::BookImport& import) : import_(import), book_(import.book()) {}
 
     bool run(const unsigned char* data, std::size_t size, const ReadRange& range, const PackageLimits& limits,
              std::string& error) {
@@ -63,14 +64,14 @@ public:
                 error = "worksheet part " + r->target + " is named by two sheets";
                 return false;
             }
-            libxl::Sheet* sheet = book_.addSheet(entry.name.c_str());
+            std::optional<model::SheetImport> sheet = import_.addSheet(entry.name.c_str());
             if (!sheet) {
                 error = "cannot add sheet \"" + toUtf8(entry.name) + "\": " + book_.errorMessage();
                 return false;
             }
             bookSheet[i] = book_.sheetCount() - 1;
             if (entry.state != libxl::SHEETSTATE_VISIBLE)
-                sheet->setHidden(static_cast<libxl::SheetState>(entry.state));
+                sheet->sheet().setHidden(static_cast<libxl::SheetState>(entry.state));
             bool wanted = range.sheetIndex < 0 || range.sheetIndex == static_cast<int>(i);
             if (!readSheet(r->target, *sheet, wanted, range, error)) return false;
         }
@@ -86,10 +87,11 @@ public:
     }
 
 private:
-    bool readSheet(const std::string& part, libxl::Sheet& sheet, bool wanted, const ReadRange& range,
+    bool readSheet(const std::string& part, model::SheetImport cells, bool wanted, const ReadRange& range,
                    std::string& error) {
+        libxl::Sheet& sheet = cells.sheet();
         WorksheetInput input{
-            book_, sheet, formats_, strings_, wanted ? range.firstRow : -1, wanted ? range.lastRow : -1,
+            book_, cells, formats_, strings_, wanted ? range.firstRow : -1, wanted ? range.lastRow : -1,
             wanted};
         input.maxCells = maxSheetCells_;
         WorksheetLinks links;
@@ -110,7 +112,8 @@ private:
         return true;
     }
 
-    libxl::Book& book_;
+    model::BookImport& import_;
+    libxl::Book& book_;  // formats, names, pictures and settings
     ZipReader zip_;
     std::vector<libxl::Format*> formats_;
     SharedStrings strings_;
@@ -146,7 +149,7 @@ void makeNamesUnique(std::vector<std::wstring>& names) {
 
 }  // namespace
 
-bool readPackage(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
+bool readPackage(model::BookImport& book, const unsigned char* data, std::size_t size, const ReadRange& range,
                  const PackageLimits& limits, std::string& error) {
     error.clear();
     try {
@@ -159,7 +162,7 @@ bool readPackage(libxl::Book& book, const unsigned char* data, std::size_t size,
     return false;
 }
 
-bool read(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
+bool read(model::BookImport& book, const unsigned char* data, std::size_t size, const ReadRange& range,
           std::string& error) {
     return readPackage(book, data, size, range, PackageLimits{}, error);
 }

@@ -17,7 +17,7 @@ struct PackageLimits {
     std::uint64_t maxSheetCells = 1ull << 28;
 };
 
-bool readPackage(libxl::Book& book, const unsigned char* data, std::size_t size, const ReadRange& range,
+bool readPackage(model::BookImport& book, const unsigned char* data, std::size_t size, const ReadRange& range,
                  const PackageLimits& limits, std::string& error);
 
 }  // namespace kit::xlsx

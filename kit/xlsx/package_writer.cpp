@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <optional>
 
 #include "../codec.h"
 #include "comments_writer.h"
@@ -36,8 +37,8 @@ std::string n(int i) {
 
 class PackageWriter {
 public:
-    PackageWriter(libxl::Book& book, std::vector<unsigned char>& out)
-        : book_(book), zip_(out, kDeflateLevel), styles_(book) {}
+    PackageWriter(model::BookExport& view, std::vector<unsigned char>& out)
+        : view_(view), book_(view.book()), zip_(out, kDeflateLevel), styles_(book_) {}
 
     bool run(std::string& error) {
         int count = book_.sheetCount();
@@ -153,13 +154,15 @@ private:
     }
 
     bool writeSheet(int index, bool& recalculate, std::string& error) {
-        libxl::Sheet* sheet = book_.getSheet(index);
-        if (!sheet) {
+        std::optional<model::SheetExport> cells = view_.sheet(index);
+        if (!cells) {
             error = "sheet " + n(index) + " is missing from the book";
             return false;
         }
+        libxl::Sheet* sheet = &cells->sheet();
         std::string number = n(index + 1);
-        SheetWriteContext ctx{book_, *sheet, index == book_.activeSheet(), styles_, strings_, {}, {}, false};
+        SheetWriteContext ctx{book_, *sheet, *cells, index == book_.activeSheet(), styles_, strings_,
+                              {},    {},     false};
         std::vector<Relationship> rels;
         std::string part;
         if (plans_[index].drawing) {
@@ -207,7 +210,8 @@ private:
         return zip_.end(part, error);
     }
 
-    libxl::Book& book_;
+    model::BookExport& view_;
+    libxl::Book& book_;  // formats, names, pictures and settings
     ZipWriter zip_;
     StylesWriter styles_;
     SharedStringsWriter strings_;
@@ -219,7 +223,7 @@ private:
 
 }  // namespace
 
-bool write(libxl::Book& book, std::vector<unsigned char>& out, std::string& error) {
+bool write(model::BookExport& book, std::vector<unsigned char>& out, std::string& error) {
     out.clear();
     try {
         PackageWriter writer(book, out);

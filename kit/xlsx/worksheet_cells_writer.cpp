@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "cell_ref.h"
-#include "model/book_impl.h"
-#include "model/own_sheet.h"
-#include "model/row_cursor.h"
-#include "model/sheet_impl.h"
+#include "model/export.h"
 #include "style_names.h"
 #include "worksheet_writer.h"
 
@@ -40,6 +37,8 @@ void openRow(XmlWriter& w, SheetWriteContext& ctx, int row, bool hasInfo) {
     }
 }
 
+// One cell through the sheet's interface: the path of formula cells, whose
+// text and cached result the interface renders.
 void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col) {
     libxl::Sheet& sheet = ctx.sheet;
     libxl::CellType type = sheet.cellType(row, col);
@@ -115,12 +114,11 @@ void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col) {
     out.append("</c>");
 }
 
-// The book's own model, walked straight from its cell store: formats and
+// The sheet's cells, walked through the model's export view: formats and
 // texts are looked up once per format index and interned text, not per cell.
-class ModelCells {
+class SheetCells {
 public:
-    ModelCells(SheetWriteContext& ctx, const model::SheetImpl& sheet, const model::BookImpl& book)
-        : ctx_(ctx), book_(book), pool_(book.pool()), cursor_(sheet.cells()) {}
+    explicit SheetCells(SheetWriteContext& ctx) : ctx_(ctx), cursor_(ctx.cells.cells()) {}
 
     int firstRow() { return nextRow(); }
     int nextRow() { return cursor_.nextRow() ? cursor_.row() : -1; }
@@ -163,7 +161,7 @@ private:
                 break;
             case model::CellKind::String:
                 at = put(at, " t=\"s\"><v>");
-                at = writeInt(at, ctx_.strings.add(cell.id, pool_.view(cell.id)));
+                at = writeInt(at, ctx_.strings.add(cell.id, ctx_.cells.text(cell.id)));
                 at = put(at, "</v></c>");
                 break;
             case model::CellKind::Boolean:
@@ -205,7 +203,7 @@ private:
         if (index >= styles_.size()) styles_.resize(static_cast<std::size_t>(index) + 1, kUnknown);
         int& style = styles_[index];
         if (style == kUnknown) {
-            const libxl::Format* format = book_.formatAt(index);
+            const libxl::Format* format = ctx_.cells.format(index);
             style = format ? ctx_.styles.styleOf(format) : -1;
         }
         return style;
@@ -213,8 +211,6 @@ private:
 
     static constexpr int kUnknown = -2;
     SheetWriteContext& ctx_;
-    const model::BookImpl& book_;
-    const model::StringPool& pool_;
     model::RowCursor cursor_;
     // Longest cell: tag, three letters and seven digits, a style, a type, a
     // number or index, an error text (the longest is 14 characters), the end.
@@ -225,34 +221,8 @@ private:
     std::size_t rowTextSize_ = 0;
 };
 
-// Any other implementation of the interface, one call per question.
-class InterfaceCells {
-public:
-    explicit InterfaceCells(SheetWriteContext& ctx) : ctx_(ctx), sheet_(ctx.sheet) {}
-
-    int firstRow() { return sheet_.nextRow(-1); }
-    int nextRow() {
-        int next = sheet_.nextRow(row_);
-        return next > row_ ? next : -1;
-    }
-    void writeRow(std::string& out, int row) {
-        row_ = row;
-        for (int c = sheet_.nextCol(row, -1); c >= 0;) {
-            writeCell(out, ctx_, row, c);
-            int next = sheet_.nextCol(row, c);
-            c = next > c ? next : -1;
-        }
-    }
-
-private:
-    SheetWriteContext& ctx_;
-    libxl::Sheet& sheet_;
-    int row_ = -1;
-};
-
 // Rows with cells and rows with settings only, merged in row order.
-template <class Cells>
-void writeRows(XmlWriter& w, SheetWriteContext& ctx, Cells& cells) {
+void writeRows(XmlWriter& w, SheetWriteContext& ctx, SheetCells& cells) {
     std::string& out = w.buffer();
     int row = cells.firstRow();
     int info = ctx.sheet.nextRowInfo(-1);
@@ -284,13 +254,8 @@ void writeRows(XmlWriter& w, SheetWriteContext& ctx, Cells& cells) {
 }  // namespace
 
 void writeSheetData(XmlWriter& w, SheetWriteContext& ctx) {
-    if (const model::SheetImpl* sheet = model::ownSheet(&ctx.sheet, ctx.book)) {
-        ModelCells cells(ctx, *sheet, *sheet->book());
-        writeRows(w, ctx, cells);
-    } else {
-        InterfaceCells cells(ctx);
-        writeRows(w, ctx, cells);
-    }
+    SheetCells cells(ctx);
+    writeRows(w, ctx, cells);
 }
 
 }  // namespace kit::xlsx

@@ -10,8 +10,7 @@
 #include "../formula/formula.h"
 #include "cell_ref.h"
 #include "iso_date.h"
-#include "model/cell_writes.h"
-#include "model/own_sheet.h"
+#include "model/import.h"
 #include "sheet_protection.h"
 #include "style_names.h"
 #include "styles_reader.h"
@@ -145,8 +144,7 @@ struct SharedFormula {
 
 class WorksheetHandler : public XmlHandler, public CellSink {
 public:
-    explicit WorksheetHandler(const WorksheetInput& in)
-        : in_(in), sheet_(in.sheet), own_(model::ownSheet(&in.sheet, in.book)) {}
+    explicit WorksheetHandler(const WorksheetInput& in) : in_(in), cells_(in.sheet), sheet_(cells_.sheet()) {}
 
     WorksheetLinks links;
 
@@ -408,7 +406,7 @@ private:
         libxl::Format* format = formatAt(style_);
         if (!formula.empty() && writeFormulaCell(formula, value, format)) return;
         if (!hasValue_ || emptyValue(value)) {
-            if (format) sheet_.writeBlank(row_, col_, format);  // a cell without s and value is no cell
+            if (format) cells_.writeBlank(row_, col_, format);  // a cell without s and value is no cell
             return;
         }
         writeValue(value, format);
@@ -418,7 +416,7 @@ private:
     bool writeFormulaCell(const std::wstring& formula, std::string_view value, libxl::Format* format) {
         model::CachedResult result;
         if (hasValue_) cachedResult(value, result);
-        return model::CellWrites::writeFormula(sheet_, own_, row_, col_, formula, result, format);
+        return cells_.writeFormula(row_, col_, formula, result, format);
     }
 
     void cachedResult(std::string_view value, model::CachedResult& result) const {
@@ -474,7 +472,7 @@ private:
                     fault = "malformed number \"" + std::string(value.substr(0, 40)) + "\"";
                     return;
                 }
-                sheet_.writeNum(row_, col_, number, format);
+                cells_.writeNum(row_, col_, number, format);
                 return;
             }
             case ValueType::Shared: {
@@ -489,10 +487,10 @@ private:
                 return;
             }
             case ValueType::Boolean:
-                sheet_.writeBool(row_, col_, value == "1" || value == "true", format);
+                cells_.writeBool(row_, col_, value == "1" || value == "true", format);
                 return;
             case ValueType::Error:
-                sheet_.writeError(row_, col_, static_cast<libxl::ErrorType>(errorCodeFromText(value)),
+                cells_.writeError(row_, col_, static_cast<libxl::ErrorType>(errorCodeFromText(value)),
                                   format);
                 return;
             case ValueType::Date: {
@@ -504,7 +502,7 @@ private:
                 double serial =
                     d.hasDate ? in_.book.datePack(d.year, d.month, d.day, d.hour, d.minute, d.second, d.msec)
                               : (d.hour * 3600.0 + d.minute * 60 + d.second + d.msec / 1000.0) / 86400;
-                sheet_.writeNum(row_, col_, serial, format);
+                cells_.writeNum(row_, col_, serial, format);
                 return;
             }
             default: {
@@ -516,10 +514,10 @@ private:
 
     void writeText(const wchar_t* text, libxl::Format* format) {
         if (std::wcslen(text) <= kMaxTextLength) {
-            sheet_.writeStr(row_, col_, text, format);
+            cells_.writeStr(row_, col_, text, format);
         } else {
             std::wstring cut(text, kMaxTextLength);
-            sheet_.writeStr(row_, col_, cut.c_str(), format);
+            cells_.writeStr(row_, col_, cut.c_str(), format);
         }
     }
 
@@ -642,8 +640,8 @@ private:
     }
 
     const WorksheetInput& in_;
-    libxl::Sheet& sheet_;
-    model::SheetImpl* own_;  // sheet_, when it is a live sheet of the model's own book
+    model::SheetImport cells_;
+    libxl::Sheet& sheet_;  // the sheet's settings
 
     int row_ = -1, col_ = -1;
     double partRowHeight_ = -1;  // the part's default row height (sheetFormatPr), -1 when none

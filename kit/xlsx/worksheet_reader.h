@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "libxl.h"
+#include "model/import.h"
 #include "shared_strings_reader.h"
 #include "zip_reader.h"
 
@@ -15,7 +16,7 @@ namespace kit::xlsx {
 
 struct WorksheetInput {
     libxl::Book& book;
-    libxl::Sheet& sheet;
+    model::SheetImport sheet;  // cells through the import interface, the rest through sheet()
     const std::vector<libxl::Format*>& formats;  // cellXfs index -> format
     const SharedStrings& strings;
     int firstRow = -1, lastRow = -1;  // rows to read; -1: no bound

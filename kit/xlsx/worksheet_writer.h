@@ -4,6 +4,7 @@
 #include <string>
 
 #include "libxl.h"
+#include "model/export.h"
 #include "shared_strings_writer.h"
 #include "styles_writer.h"
 #include "xml_writer.h"
@@ -12,7 +13,8 @@ namespace kit::xlsx {
 
 struct SheetWriteContext {
     libxl::Book& book;
-    libxl::Sheet& sheet;
+    libxl::Sheet& sheet;  // settings and formula cells
+    const model::SheetExport& cells;
     bool active = false;
     const StylesWriter& styles;
     SharedStringsWriter& strings;

@@ -185,7 +185,8 @@ std::string lieAboutSize(std::string bytes, const std::string& name, std::uint32
 bool readWithLimits(const std::string& bytes, const kit::xlsx::PackageLimits& limits, std::string& error,
                     BookPtr* loaded = nullptr) {
     BookPtr book = newBook();
-    const bool ok = kit::xlsx::readPackage(*book, reinterpret_cast<const unsigned char*>(bytes.data()),
+    kit::model::BookImport import(dynamic_cast<kit::model::BookImpl&>(*book));
+    const bool ok = kit::xlsx::readPackage(import, reinterpret_cast<const unsigned char*>(bytes.data()),
                                            bytes.size(), kit::ReadRange{}, limits, error);
     if (loaded) *loaded = std::move(book);
     return ok;

@@ -1,0 +1,56 @@
+// The export view: what a file writer walks of a book of this model. A writer
+// gets one BookExport per save and one SheetExport per sheet; cells come row
+// by row from a RowCursor over the sheet's store, texts as pool ids with their
+// text, formats as indexes into the book's table, so a large sheet costs no
+// lookup and no virtual call per cell. The rest of a book (formats and fonts
+// themselves, number formats, names, pictures, settings, merges, comments, and
+// the text and cached result of a formula cell, which the interface renders)
+// is read through the book's and sheet's public interface, which book() and
+// sheet() hand out. Header only.
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "model/book_impl.h"
+#include "model/row_cursor.h"
+#include "model/sheet_impl.h"
+
+namespace kit::model {
+
+class SheetExport {
+public:
+    explicit SheetExport(SheetImpl& sheet) : sheet_(&sheet), book_(sheet.book()) {}
+
+    // The sheet's public interface, for its settings and formula cells.
+    libxl::Sheet& sheet() const { return *sheet_; }
+    // A cursor over the sheet's cells; the sheet must not change while it walks.
+    RowCursor cells() const { return RowCursor(sheet_->cells()); }
+    // The text of a string cell's pool id, also as a NUL-terminated string.
+    std::wstring_view text(StringPool::Id id) const { return book_->pool().view(id); }
+    const wchar_t* textData(StringPool::Id id) const { return book_->pool().text(id); }
+    // The format of a cell's format index; null for kNoFormat.
+    const libxl::Format* format(FormatIndex index) const { return book_->formatAt(index); }
+
+private:
+    SheetImpl* sheet_;
+    const BookImpl* book_;
+};
+
+class BookExport {
+public:
+    explicit BookExport(BookImpl& book) : book_(book) {}
+
+    // The book's public interface, for formats, fonts, names, pictures and settings.
+    libxl::Book& book() const { return book_; }
+    // The sheet at index as getSheet numbers them; none past the last.
+    std::optional<SheetExport> sheet(int index) const {
+        SheetImpl* sheet = book_.sheetAt(index);
+        if (!sheet) return std::nullopt;
+        return SheetExport(*sheet);
+    }
+
+private:
+    BookImpl& book_;
+};
+
+}  // namespace kit::model

@@ -1,0 +1,137 @@
+// The import interface: what a file reader feeds into a book of this model.
+// A reader gets one BookImport per load and one SheetImport per sheet it adds;
+// cells go in row by row through SheetImport, whose calls reach the model's
+// sheet directly (no virtual dispatch per cell). A file's string table is
+// interned once and its cells are then written by pool id, where writeStr
+// would measure, hash and compare the text again for every cell; formulas keep
+// the text the file gives them. The rest of a book (formats and fonts, custom
+// number formats, names, pictures, the book's and sheets' settings, merges,
+// comments) is fed through the book's and sheet's public interface, which
+// book() and sheet() hand out: each is set once per book or sheet, and the
+// interface checks it as for any caller. Header only.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formula/error_literals.h"
+#include "model/book_impl.h"
+#include "model/sheet_impl.h"
+
+namespace kit::model {
+
+// Which part of a file to read; -1 means everything.
+struct ReadRange {
+    int sheetIndex = -1;
+    int firstRow = -1;
+    int lastRow = -1;
+};
+
+// A formula's cached result as a file holds it.
+struct CachedResult {
+    libxl::CellType type = libxl::CELLTYPE_BLANK;  // BLANK: none
+    double number = 0;
+    std::wstring text;
+    bool boolean = false;
+    int error = 0;  // an ERRORTYPE code
+};
+
+class SheetImport {
+public:
+    explicit SheetImport(SheetImpl& sheet) : sheet_(&sheet) {}
+
+    // The sheet's public interface, for its settings, merges, pictures and comments.
+    libxl::Sheet& sheet() const { return *sheet_; }
+
+    bool writeNum(int row, int col, double value, libxl::Format* format) {
+        return sheet_->writeNum(row, col, value, format);
+    }
+    bool writeStr(int row, int col, const wchar_t* text, libxl::Format* format) {
+        return sheet_->writeStr(row, col, text, format);
+    }
+    bool writeBool(int row, int col, bool value, libxl::Format* format) {
+        return sheet_->writeBool(row, col, value, format);
+    }
+    bool writeError(int row, int col, libxl::ErrorType error, libxl::Format* format) {
+        return sheet_->writeError(row, col, error, format);
+    }
+    bool writeBlank(int row, int col, libxl::Format* format) { return sheet_->writeBlank(row, col, format); }
+
+    // The pool id of text in the sheet's book; false for a text longer than
+    // the book allows, which writeStr then refuses with its own reason.
+    bool intern(std::wstring_view text, StringPool::Id& id) {
+        BookImpl& book = *sheet_->book();
+        if (text.size() > static_cast<std::size_t>(book.limits().maxStringLength)) return false;
+        id = book.pool().intern(text);
+        return true;
+    }
+    // writeStr for a text interned in the sheet's book by intern.
+    bool writeStr(int row, int col, StringPool::Id id, libxl::Format* format) {
+        Cell* cell = sheet_->place(row, col, format, CellKind::String);
+        if (!cell) return false;
+        cell->id = id;
+        return sheet_->ok();
+    }
+
+    // A formula with its cached result, as a file holds it. Its text is kept
+    // as read, also where the kit does not interpret all of it
+    // (FormulaText::AsRead), for an xlsx save to write back unchanged. A result
+    // the model cannot hold (an unknown error code, a number that is not
+    // finite) is left out, and readers recalculate; a text past the book's
+    // limit is cut there.
+    bool writeFormula(int row, int col, const std::wstring& text, const CachedResult& result,
+                      libxl::Format* format) {
+        libxl::CellType type = result.type;
+        if ((type == libxl::CELLTYPE_ERROR && !kit::formula::errorText(result.error)) ||
+            (type == libxl::CELLTYPE_NUMBER && !std::isfinite(result.number)))
+            type = libxl::CELLTYPE_BLANK;
+        FormulaEntry entry;
+        entry.resultType = type;
+        switch (type) {
+            case libxl::CELLTYPE_NUMBER:
+                entry.number = result.number;
+                break;
+            case libxl::CELLTYPE_STRING: {
+                const std::size_t limit = static_cast<std::size_t>(sheet_->book()->limits().maxStringLength);
+                std::wstring_view value(result.text.c_str());  // up to a NUL, as the interface reads it
+                entry.string = sheet_->pool().intern(value.substr(0, std::min(value.size(), limit)));
+                break;
+            }
+            case libxl::CELLTYPE_BOOLEAN:
+                entry.small = result.boolean ? 1 : 0;
+                break;
+            case libxl::CELLTYPE_ERROR:
+                entry.small = static_cast<std::uint8_t>(result.error);
+                break;
+            default:
+                entry.resultType = libxl::CELLTYPE_BLANK;
+                break;
+        }
+        return sheet_->writeFormulaCell(row, col, text.c_str(), format, entry, FormulaText::AsRead);
+    }
+
+private:
+    SheetImpl* sheet_;
+};
+
+class BookImport {
+public:
+    explicit BookImport(BookImpl& book) : book_(book) {}
+
+    // The book's public interface, for formats, fonts, number formats, names,
+    // pictures and the book's settings.
+    libxl::Book& book() const { return book_; }
+    // A new sheet at the end of the book, as addSheet makes it; none, with
+    // the book's reason, when the book refuses the name.
+    std::optional<SheetImport> addSheet(const wchar_t* name) {
+        if (!book_.addSheet(name)) return std::nullopt;
+        return SheetImport(*book_.sheetAt(book_.sheetCount() - 1));
+    }
+
+private:
+    BookImpl& book_;
+};
+
+}  // namespace kit::model

@@ -25,7 +25,4 @@ enum class Dialect { Own, AsRead };
 bool parseFormula(const std::wstring& text, std::unique_ptr<Node>& root, std::string& error,
                   bool topLevelUnion = false, Dialect dialect = Dialect::Own);
 
-// UTF-8 for messages.
-std::string narrow(const std::wstring& text);
-
 }  // namespace kit::formula

@@ -6,7 +6,7 @@
 #include "model/book_impl.h"
 #include "model/num_format_kind.h"
 #include "model/sheet_impl.h"
-#include "xlsx/utf.h"
+#include "text/utf.h"
 
 namespace kit::model {
 
@@ -289,9 +289,9 @@ bool SheetImpl::writeComment(int row, int col, const wchar_t* value, const wchar
         return fail("comment box size must be 1-10000 pixels");
     }
     CommentEntry entry;
-    entry.text = xlsx::validText(std::wstring_view(value, length));
+    entry.text = validText(std::wstring_view(value, length));
     entry.hasAuthor = author != nullptr;
-    if (author) entry.author = xlsx::validText(author);
+    if (author) entry.author = validText(author);
     entry.width = width;
     entry.height = height;
     comments_.set({row, col}, std::move(entry));

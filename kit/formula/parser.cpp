@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "error_literals.h"
+#include "formula_check.h"
 #include "ptg.h"
 #include "text/utf.h"
 

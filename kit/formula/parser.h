@@ -8,9 +8,6 @@
 
 namespace kit::formula {
 
-// Excel's limit for formula text.
-constexpr size_t kMaxFormulaChars = 8192;
-
 // Own: the formulas the kit writes and compiles. AsRead: text read from a file
 // may also call functions outside the table (user-defined, add-in, newer ones:
 // a Function node without function info, any argument count) and hold

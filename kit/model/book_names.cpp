@@ -3,6 +3,7 @@
 // sheet when they fit them.
 #include <algorithm>
 
+#include "formula/formula_check.h"
 #include "model/book_impl.h"
 #include "model/name_formula.h"
 #include "model/name_rules.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr std::wstring_view kBuiltinPrefix = L"_xlnm.";
 constexpr std::wstring_view kPrintArea = L"_xlnm.Print_Area";
 constexpr std::wstring_view kPrintTitles = L"_xlnm.Print_Titles";
-constexpr std::size_t kMaxFormulaLength = 8192;  // characters, as a cell formula
 
 // Built-in names ("_xlnm.Print_Area") are the prefix and a valid name.
 std::string checkName(std::wstring_view name, const Limits& limits) {
@@ -145,7 +145,8 @@ bool BookImpl::setDefinedName(const wchar_t* name, const wchar_t* formula, int s
     if (!reason.empty()) return fail(reason);
     std::wstring body = validText(formula[0] == L'=' ? formula + 1 : formula);
     if (body.empty()) return fail("formula is empty");
-    if (body.size() > kMaxFormulaLength) return fail("formula is longer than 8192 characters");
+    if (body.size() > formula::kMaxFormulaChars)
+        return fail("formula is longer than " + std::to_string(formula::kMaxFormulaChars) + " characters");
     SheetImpl* scope = nullptr;
     if (scopeId >= 0) {
         scope = sheetAt(scopeId);

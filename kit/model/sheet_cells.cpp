@@ -12,9 +12,6 @@ namespace kit::model {
 
 namespace {
 
-// Excel's limit on the length of formula text.
-constexpr std::size_t kMaxFormulaLength = 8192;
-
 bool validError(int code) {
     switch (code) {
         case libxl::ERRORTYPE_NULL:
@@ -219,7 +216,8 @@ bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::F
     std::wstring text(expr);
     if (!text.empty() && text[0] == L'=') text.erase(0, 1);
     if (text.empty()) return fail("formula is empty");
-    if (text.size() > kMaxFormulaLength) return fail("formula is longer than 8192 characters");
+    if (text.size() > formula::kMaxFormulaChars)
+        return fail("formula is longer than " + std::to_string(formula::kMaxFormulaChars) + " characters");
     std::string reason;
     const bool parses = check == FormulaText::AsRead ? kit::formula::checkAsRead(text, reason)
                                                      : kit::formula::check(text, reason);

@@ -2,6 +2,7 @@
 
 #include "ZuvanTools.h"
 #include "extcomp.h"
+#include "libxl/version.h"
 
 using ZuvanTools::tThreadData;
 
@@ -24,6 +25,6 @@ qlong staticMethodCall(tThreadData* td) {
 
 void methodLibXLVersion(tThreadData* td, qshort) {
     EXTfldval version;
-    ZuvanTools::getEXTFldValFromString(version, "3.8.8.0");
+    ZuvanTools::getEXTFldValFromString(version, ZXLKIT_VERSION_TEXT);
     ECOaddParam(td->callInfo, &version, 0, 0, 0, 0, 0);
 }

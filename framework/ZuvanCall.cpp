@@ -27,6 +27,35 @@ void addResult(tThreadData* td, EXTfldval&& v) {
     if (td && td->callInfo) ECOaddParam(td->callInfo, std::move(v), 0, 0, 0, 0, 0);
 }
 
+void addEmptyResult(tThreadData* td) {
+    EXTfldval result;
+    addResult(td, result);
+}
+
+void addBoolResult(tThreadData* td, bool value) {
+    EXTfldval result;
+    getEXTFldValFromBool(result, value);
+    addResult(td, result);
+}
+
+void addIntResult(tThreadData* td, qlong value) {
+    EXTfldval result;
+    getEXTFldValFromInt(result, value);
+    addResult(td, result);
+}
+
+void addNumberResult(tThreadData* td, double value) {
+    EXTfldval result;
+    getEXTFldValFromDouble(result, value);
+    addResult(td, result);
+}
+
+void addTextResult(tThreadData* td, const wchar_t* text) {
+    EXTfldval result;
+    getEXTFldValFromWChar(result, text);
+    addResult(td, result);
+}
+
 objinst* newChildInstance(tThreadData* td, qlong classId) {
     if (!td || !td->callInfo) return nullptr;
     qlong saved = td->callInfo->mCompId;

@@ -21,6 +21,12 @@ void addResult(tThreadData* td, EXTfldval& v);
 // Adds v as the call's result, handing its storage over (a list result is not
 // copied once more); v is left empty.
 void addResult(tThreadData* td, EXTfldval&& v);
+// The call's result from a native value; a null text adds the empty text.
+void addEmptyResult(tThreadData* td);
+void addBoolResult(tThreadData* td, bool value);
+void addIntResult(tThreadData* td, qlong value);
+void addNumberResult(tThreadData* td, double value);
+void addTextResult(tThreadData* td, const wchar_t* text);
 // Child-instance request: a new host instance of the class, whose
 // construction message the component has served by the time this returns
 // (the call's class id is set for the request and restored at once). Null

@@ -10,6 +10,7 @@
 #include "formula/adjust_references.h"
 #include "formula/formula_check.h"
 #include "formula/parser.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ bool wholeIsOneReference(const Node& root) {
 }
 
 void fail(const char* what, const std::wstring& text, const std::wstring& out) {
-    std::fprintf(stderr, "%s\n  in:  %s\n  out: %s\n", what, kit::formula::narrow(text).c_str(),
-                 kit::formula::narrow(out).c_str());
+    std::fprintf(stderr, "%s\n  in:  %s\n  out: %s\n", what, kit::toUtf8(text).c_str(),
+                 kit::toUtf8(out).c_str());
     std::abort();
 }
 

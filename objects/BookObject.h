@@ -53,8 +53,7 @@ public:
     // An unbound object reads as the empty value; reads never report.
     qlong getProperty(ZuvanTools::tThreadData* td) final {
         if (!self().checkDependencies()) {
-            EXTfldval empty;
-            ZuvanTools::addResult(td, empty);
+            ZuvanTools::addEmptyResult(td);
             return 1;
         }
         if (!ZuvanTools::hasMemberRecord(td)) return 1;

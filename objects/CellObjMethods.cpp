@@ -93,9 +93,7 @@ qlong NVObjCell::methodReadFormula(tThreadData* td) {
         td->errorDetail = "Cannot return formula for the cell.  Cell does not contain a formula value.";
         return ERR_METHOD_FAILED;
     }
-    EXTfldval result;
-    ZuvanTools::getEXTFldValFromWChar(result, sheet->readFormula(row, col, nullptr));
-    ZuvanTools::addResult(td, result);
+    ZuvanTools::addTextResult(td, sheet->readFormula(row, col, nullptr));
     return RESULT_OK;
 }
 
@@ -106,8 +104,6 @@ qlong NVObjCell::methodWriteFormula(tThreadData* td) {
         return ERR_METHOD_FAILED;
     }
     std::wstring text = ZuvanTools::getWStringFromEXTFldVal(formula);
-    EXTfldval result;
-    ZuvanTools::getEXTFldValFromBool(result, sheet->writeFormula(row, col, text.c_str(), nullptr));
-    ZuvanTools::addResult(td, result);
+    ZuvanTools::addBoolResult(td, sheet->writeFormula(row, col, text.c_str(), nullptr));
     return RESULT_DONE;
 }

@@ -144,9 +144,7 @@ qlong NVObjWorkbook::methodAddCustomNumFormat(tThreadData* td, qshort) {
             (boost::format("Unable to create custom number format.  Error: %s") % kitError()).str();
         return ERR_METHOD_FAILED;
     }
-    EXTfldval result;
-    ZuvanTools::getEXTFldValFromInt(result, id);
-    ZuvanTools::addResult(td, result);
+    ZuvanTools::addIntResult(td, id);
     return RESULT_OK;
 }
 
@@ -156,8 +154,6 @@ qlong NVObjWorkbook::methodCustomNumFormat(tThreadData* td, qshort) {
         td->errorDetail = "First parameter, fmt, is required.";
         return ERR_BAD_PARAMS;
     }
-    EXTfldval result;
-    ZuvanTools::getEXTFldValFromWChar(result, book->customNumFormat(id));
-    ZuvanTools::addResult(td, result);
+    ZuvanTools::addTextResult(td, book->customNumFormat(id));
     return RESULT_OK;
 }

@@ -8,16 +8,6 @@
 
 using ZuvanTools::tThreadData;
 
-namespace {
-
-void addBoolResult(tThreadData* td, bool value) {
-    EXTfldval result;
-    ZuvanTools::getEXTFldValFromBool(result, value);
-    ZuvanTools::addResult(td, result);
-}
-
-}  // namespace
-
 qlong NVObjWorkbook::methodInitialize(tThreadData* td, qshort) {
     qlong type = kBookTypeXls;
     ZuvanTools::getParamLong(td, 1, type);
@@ -35,7 +25,7 @@ qlong NVObjWorkbook::methodLoad(tThreadData* td, qshort) {
         return ERR_METHOD_FAILED;
     }
     const std::wstring file = ZuvanTools::getWStringFromEXTFldVal(path);
-    addBoolResult(td, book->load(file.c_str(), nullptr));
+    ZuvanTools::addBoolResult(td, book->load(file.c_str(), nullptr));
     return RESULT_OK;
 }
 
@@ -43,7 +33,7 @@ qlong NVObjWorkbook::methodSave(tThreadData* td, qshort) {
     EXTfldval path;
     if (!readPathParam(td, path)) return ERR_BAD_PARAMS;
     const std::wstring file = ZuvanTools::getWStringFromEXTFldVal(path);
-    addBoolResult(td, book->save(file.c_str(), false));
+    ZuvanTools::addBoolResult(td, book->save(file.c_str(), false));
     return RESULT_OK;
 }
 
@@ -66,7 +56,7 @@ qlong NVObjWorkbook::methodLoadRaw(tThreadData* td, qshort) {
     if (copied < 0 || copied > length) copied = 0;
     const bool loaded =
         book->loadRaw(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(copied), -1, -1, -1);
-    addBoolResult(td, loaded);
+    ZuvanTools::addBoolResult(td, loaded);
     return RESULT_OK;
 }
 
@@ -86,6 +76,6 @@ qlong NVObjWorkbook::methodSaveRaw(tThreadData* td, qshort) {
         target.setBinary(fftBinary, reinterpret_cast<const qbyte*>(image), static_cast<qlong>(size), 255);
         ECOsetParameterChanged(td->callInfo, 1);
     }
-    addBoolResult(td, saved);
+    ZuvanTools::addBoolResult(td, saved);
     return RESULT_OK;
 }

@@ -9,22 +9,11 @@
 
 using ZuvanTools::tThreadData;
 
-namespace {
-
-// The kit's picture id (-1 included) becomes the result.
-void addIdResult(tThreadData* td, int id) {
-    EXTfldval result;
-    ZuvanTools::getEXTFldValFromInt(result, id);
-    ZuvanTools::addResult(td, result);
-}
-
-}  // namespace
-
 qlong NVObjWorkbook::methodAddPicture(tThreadData* td, qshort) {
     EXTfldval path;
     if (!readPathParam(td, path)) return ERR_BAD_PARAMS;
     const int id = book->addPicture(ZuvanTools::getWStringFromEXTFldVal(path).c_str());
-    addIdResult(td, id);
+    ZuvanTools::addIntResult(td, id);
     if (id == -1) {
         td->errorDetail = (boost::format("Unable to add picture: \"%s\".  Error: %s") %
                            ZuvanTools::getStringFromEXTFldVal(path) % kitError())
@@ -50,7 +39,7 @@ qlong NVObjWorkbook::methodAddPictureRaw(tThreadData* td, qshort) {
         if (copied < 0 || copied > length) copied = 0;
         id = book->addPicture2(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(copied));
     }
-    addIdResult(td, id);
+    ZuvanTools::addIntResult(td, id);
     if (id == -1) {
         td->errorDetail = (boost::format("Unable to add picture from binary.  Error: %s") % kitError()).str();
         return ERR_METHOD_FAILED;

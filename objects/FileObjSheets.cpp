@@ -89,8 +89,6 @@ qlong NVObjWorkbook::methodDelSheet(tThreadData* td, qshort) {
     qlong number = 0;
     const qlong code = readSheetNumber(td, number);
     if (code != RESULT_OK) return code;
-    EXTfldval result;
-    ZuvanTools::getEXTFldValFromBool(result, book->delSheet(number - 1));
-    ZuvanTools::addResult(td, result);
+    ZuvanTools::addBoolResult(td, book->delSheet(number - 1));
     return RESULT_OK;
 }

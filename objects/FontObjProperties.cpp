@@ -65,20 +65,17 @@ qlong NVObjFont::readProperty(tThreadData* td, qlong id) {
 
     switch (property->kind) {
         case Kind::Boolean:
-            PropertyFrame::addBoolResult(td, property->get(*font) != 0);
+            ZuvanTools::addBoolResult(td, property->get(*font) != 0);
             break;
         case Kind::Integer:
-            PropertyFrame::addIntResult(td, property->get(*font));
+            ZuvanTools::addIntResult(td, property->get(*font));
             break;
         case Kind::Constant:
             PropertyFrame::addConstantResult(td, *property->group, property->get(*font));
             break;
-        case Kind::Name: {
-            EXTfldval result;
-            ZuvanTools::getEXTFldValFromWChar(result, font->name());
-            ZuvanTools::addResult(td, result);
+        case Kind::Name:
+            ZuvanTools::addTextResult(td, font->name());
             break;
-        }
     }
     return 1;
 }

@@ -121,11 +121,11 @@ qlong NVObjFormat::readProperty(tThreadData* td, qlong id) {
 
     switch (property->kind) {
         case Kind::Boolean:
-            PropertyFrame::addBoolResult(td, property->get(*format) != 0);
+            ZuvanTools::addBoolResult(td, property->get(*format) != 0);
             break;
         case Kind::Integer:
         case Kind::Rotation:
-            PropertyFrame::addIntResult(td, property->get(*format));
+            ZuvanTools::addIntResult(td, property->get(*format));
             break;
         case Kind::Constant:
             PropertyFrame::addConstantResult(td, *property->group, property->get(*format));
@@ -184,7 +184,7 @@ void NVObjFormat::readNumFormat(tThreadData* td) {
     if (host >= 1) {
         PropertyFrame::addNamedConstantResult(td, PropertyFrame::kNumFormatFirstResId - 1 + host);
     } else {
-        PropertyFrame::addIntResult(td, id);
+        ZuvanTools::addIntResult(td, id);
     }
 }
 

@@ -46,23 +46,6 @@ const ConstantGroup kUnderlineGroup = {23600, 23604, &L::isValidUnderline,
                                        &toKit<libxl::Underline, &L::getUnderlineConstant>,
                                        &toHost<libxl::Underline, &L::getZuvanUnderlineConstant>};
 
-void addEmptyResult(ZuvanTools::tThreadData* td) {
-    EXTfldval result;
-    ZuvanTools::addResult(td, result);
-}
-
-void addBoolResult(ZuvanTools::tThreadData* td, bool value) {
-    EXTfldval result;
-    ZuvanTools::getEXTFldValFromBool(result, value);
-    ZuvanTools::addResult(td, result);
-}
-
-void addIntResult(ZuvanTools::tThreadData* td, qlong value) {
-    EXTfldval result;
-    ZuvanTools::getEXTFldValFromInt(result, value);
-    ZuvanTools::addResult(td, result);
-}
-
 void addNamedConstantResult(ZuvanTools::tThreadData* td, qlong resId) {
     EXTfldval result;
     ZuvanTools::getEXTFldValFromConstant(result, resId, ZuvanTools::kConstantPrefixResId);
@@ -72,7 +55,7 @@ void addNamedConstantResult(ZuvanTools::tThreadData* td, qlong resId) {
 void addConstantResult(ZuvanTools::tThreadData* td, const ConstantGroup& group, int kitValue) {
     const int host = group.toHost(kitValue);
     if (host < 1) {
-        addEmptyResult(td);
+        ZuvanTools::addEmptyResult(td);
         return;
     }
     addNamedConstantResult(td, group.firstResId - 1 + host);

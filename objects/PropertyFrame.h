@@ -31,9 +31,6 @@ const qlong kNumFormatFirstResId = 23250;
 const qlong kNumFormatLastResId = 23285;
 
 // ---- results -----------------------------------------------------------------------------
-void addEmptyResult(ZuvanTools::tThreadData* td);
-void addBoolResult(ZuvanTools::tThreadData* td, bool value);
-void addIntResult(ZuvanTools::tThreadData* td, qlong value);
 // The constant naming the host value of kitValue. A kit value the group does
 // not map back (an RGB colour, say) reads as the empty value, so assigning
 // what was read changes nothing.

@@ -119,22 +119,4 @@ bool readArea(tThreadData* td, qshort n, Area& area) {
            readColumnRun(td, qshort(n + 2), area.colFirst, area.colLast);
 }
 
-void addBoolResult(tThreadData* td, bool b) {
-    EXTfldval v;
-    ZuvanTools::getEXTFldValFromBool(v, b);
-    ZuvanTools::addResult(td, v);
-}
-
-void addNumberResult(tThreadData* td, double d) {
-    EXTfldval v;
-    ZuvanTools::getEXTFldValFromDouble(v, d);
-    ZuvanTools::addResult(td, v);
-}
-
-void addIntResult(tThreadData* td, qlong i) {
-    EXTfldval v;
-    ZuvanTools::getEXTFldValFromInt(v, i);
-    ZuvanTools::addResult(td, v);
-}
-
 }  // namespace WorksheetParams

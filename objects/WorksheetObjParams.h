@@ -58,8 +58,4 @@ struct Area {
 // rowFirst, rowLast, colFirst and colLast from parameter n on, in that order.
 bool readArea(ZuvanTools::tThreadData* td, qshort n, Area& area);
 
-void addBoolResult(ZuvanTools::tThreadData* td, bool b);
-void addNumberResult(ZuvanTools::tThreadData* td, double d);
-void addIntResult(ZuvanTools::tThreadData* td, qlong i);
-
 }  // namespace WorksheetParams

@@ -48,14 +48,14 @@ qlong NVObjWorksheet::methodSetNamedRange(tThreadData* td, qshort) {
     std::wstring name;
     Area area;
     if (!readName(td, 1, name) || !readArea(td, 2, area)) return ERR_BAD_PARAMS;
-    addBoolResult(td, sheet->setNamedRange(name.c_str(), area.rowFirst, area.rowLast, area.colFirst,
-                                           area.colLast, kScopeThisSheet, false));
+    ZuvanTools::addBoolResult(td, sheet->setNamedRange(name.c_str(), area.rowFirst, area.rowLast,
+                                                       area.colFirst, area.colLast, kScopeThisSheet, false));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodDelNamedRange(tThreadData* td, qshort) {
     std::wstring name;
     if (!readName(td, 1, name)) return ERR_BAD_PARAMS;
-    addBoolResult(td, sheet->delNamedRange(name.c_str(), kScopeThisSheet));
+    ZuvanTools::addBoolResult(td, sheet->delNamedRange(name.c_str(), kScopeThisSheet));
     return RESULT_OK;
 }

@@ -20,28 +20,28 @@ const int kClearLastCol = 255;
 qlong NVObjWorksheet::methodColWidth(tThreadData* td, qshort) {
     int col = 0;
     if (!readColumn(td, 1, "col", col, ColumnText::Unnamed)) return ERR_BAD_PARAMS;
-    addNumberResult(td, sheet->colWidth(col));
+    ZuvanTools::addNumberResult(td, sheet->colWidth(col));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodColPixWidth(tThreadData* td, qshort) {
     int col = 0;
     if (!readColumn(td, 1, "col", col, ColumnText::Unnamed)) return ERR_BAD_PARAMS;
-    addIntResult(td, sheet->colWidthPx(col));
+    ZuvanTools::addIntResult(td, sheet->colWidthPx(col));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodRowHeight(tThreadData* td, qshort) {
     int row = 0;
     if (!readRow(td, 1, "row", row)) return ERR_BAD_PARAMS;
-    addNumberResult(td, sheet->rowHeight(row));
+    ZuvanTools::addNumberResult(td, sheet->rowHeight(row));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodRowPixHeight(tThreadData* td, qshort) {
     int row = 0;
     if (!readRow(td, 1, "row", row)) return ERR_BAD_PARAMS;
-    addIntResult(td, sheet->rowHeightPx(row));
+    ZuvanTools::addIntResult(td, sheet->rowHeightPx(row));
     return RESULT_OK;
 }
 
@@ -55,7 +55,7 @@ qlong NVObjWorksheet::methodSetCol(tThreadData* td, qshort) {
         return ERR_BAD_PARAMS;
     }
     bool hidden = readFlag(td, 5, false);
-    addBoolResult(td, sheet->setCol(colFirst, colLast, width, format, hidden));
+    ZuvanTools::addBoolResult(td, sheet->setCol(colFirst, colLast, width, format, hidden));
     return RESULT_OK;
 }
 
@@ -67,7 +67,7 @@ qlong NVObjWorksheet::methodSetRow(tThreadData* td, qshort) {
         return ERR_BAD_PARAMS;
     }
     bool hidden = readFlag(td, 4, false);
-    addBoolResult(td, sheet->setRow(row, height, format, hidden));
+    ZuvanTools::addBoolResult(td, sheet->setRow(row, height, format, hidden));
     return RESULT_OK;
 }
 
@@ -92,35 +92,35 @@ qlong NVObjWorksheet::methodGetMerge(tThreadData* td, qshort) {
             ECOsetParameterChanged(td->callInfo, 3 + i);
         }
     }
-    addBoolResult(td, merged);
+    ZuvanTools::addBoolResult(td, merged);
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodSetMerge(tThreadData* td, qshort) {
     Area area;
     if (!readArea(td, 1, area)) return ERR_BAD_PARAMS;
-    addBoolResult(td, sheet->setMerge(area.rowFirst, area.rowLast, area.colFirst, area.colLast));
+    ZuvanTools::addBoolResult(td, sheet->setMerge(area.rowFirst, area.rowLast, area.colFirst, area.colLast));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodDelMerge(tThreadData* td, qshort) {
     int row = 0, col = 0;
     if (!readRow(td, 1, "row", row) || !readColumn(td, 2, "col", col)) return ERR_BAD_PARAMS;
-    addBoolResult(td, sheet->delMerge(row, col));
+    ZuvanTools::addBoolResult(td, sheet->delMerge(row, col));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodSetHorzPageBreak(tThreadData* td, qshort) {
     int row = 0;
     if (!readRow(td, 1, "row", row)) return ERR_BAD_PARAMS;
-    addBoolResult(td, sheet->setHorPageBreak(row, readFlag(td, 2, true)));
+    ZuvanTools::addBoolResult(td, sheet->setHorPageBreak(row, readFlag(td, 2, true)));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodSetVertPageBreak(tThreadData* td, qshort) {
     int col = 0;
     if (!readColumn(td, 1, "col", col)) return ERR_BAD_PARAMS;
-    addBoolResult(td, sheet->setVerPageBreak(col, readFlag(td, 2, true)));
+    ZuvanTools::addBoolResult(td, sheet->setVerPageBreak(col, readFlag(td, 2, true)));
     return RESULT_OK;
 }
 
@@ -134,14 +134,14 @@ qlong NVObjWorksheet::methodSplit(tThreadData* td, qshort) {
 qlong NVObjWorksheet::methodGroupRows(tThreadData* td, qshort) {
     int rowFirst = 0, rowLast = 0;
     if (!readRowRun(td, 1, rowFirst, rowLast)) return ERR_BAD_PARAMS;
-    addBoolResult(td, sheet->groupRows(rowFirst, rowLast, readFlag(td, 3, true)));
+    ZuvanTools::addBoolResult(td, sheet->groupRows(rowFirst, rowLast, readFlag(td, 3, true)));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodGroupCols(tThreadData* td, qshort) {
     int colFirst = 0, colLast = 0;
     if (!readColumnRun(td, 1, colFirst, colLast, "firstCol", "lastCol")) return ERR_BAD_PARAMS;
-    addBoolResult(td, sheet->groupCols(colFirst, colLast, readFlag(td, 3, true)));
+    ZuvanTools::addBoolResult(td, sheet->groupCols(colFirst, colLast, readFlag(td, 3, true)));
     return RESULT_OK;
 }
 
@@ -165,14 +165,14 @@ qlong NVObjWorksheet::methodClear(tThreadData* td, qshort) {
 qlong NVObjWorksheet::rowRun(tThreadData* td, bool (libxl::ISheetT<wchar_t>::*op)(int, int, bool)) {
     int rowFirst = 0, rowLast = 0;
     if (!readRowRun(td, 1, rowFirst, rowLast)) return ERR_BAD_PARAMS;
-    addBoolResult(td, (sheet->*op)(rowFirst, rowLast, true));
+    ZuvanTools::addBoolResult(td, (sheet->*op)(rowFirst, rowLast, true));
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::colRun(tThreadData* td, bool (libxl::ISheetT<wchar_t>::*op)(int, int, bool)) {
     int colFirst = 0, colLast = 0;
     if (!readColumnRun(td, 1, colFirst, colLast)) return ERR_BAD_PARAMS;
-    addBoolResult(td, (sheet->*op)(colFirst, colLast, true));
+    ZuvanTools::addBoolResult(td, (sheet->*op)(colFirst, colLast, true));
     return RESULT_OK;
 }
 

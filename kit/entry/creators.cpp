@@ -20,5 +20,5 @@ libxl::IBookT<wchar_t>* xlCreateXMLBookW() {
 }
 
 const char* xlKitVersion() {
-    return "3.8.8.0";
+    return ZXLKIT_VERSION_TEXT;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "formula_check.h"
 #include "line_shift.h"
 #include "parser.h"
 

@@ -5,6 +5,7 @@
 #include "operand_class.h"
 #include "parser.h"
 #include "ptg.h"
+#include "text/utf.h"
 
 namespace kit::formula {
 namespace {
@@ -12,21 +13,6 @@ namespace {
 // Excel's own limit for a BIFF8 formula's tokens.
 constexpr size_t kMaxRgceSize = 1800;
 constexpr size_t kMaxStringChars = 255;
-
-std::u16string toUtf16(const std::wstring& s) {
-    std::u16string out;
-    for (wchar_t wc : s) {
-        auto c = static_cast<uint32_t>(wc);
-        if (c >= 0x10000 && c < 0x110000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c > 0xFFFF ? 0xFFFD : c);
-        }
-    }
-    return out;
-}
 
 // XLUnicodeStringNoCch: 1-byte chars when all fit, UTF-16LE otherwise.
 void putChars(std::vector<uint8_t>& out, const std::u16string& s) {
@@ -137,7 +123,7 @@ private:
         if (r.shape == Shape::Rows) r.last.col = kMaxColsBiff8 - 1;
         for (const CellPos* c : {&r.first, &r.last}) {
             if (c->row >= kMaxRowsBiff8 || c->col >= kMaxColsBiff8)
-                return fail("reference " + narrow(rangeText(n.range)) +
+                return fail("reference " + toUtf8(rangeText(n.range)) +
                             " is beyond the 65,536 rows x 256 columns of an xls sheet");
         }
         if (r.first.row > r.last.row)
@@ -159,10 +145,10 @@ private:
                     if (last < first) std::swap(first, last);
                 }
             } else if (first < 0) {
-                return fail("reference " + narrow(rangeText(n.range)) + " needs a sheet name here");
+                return fail("reference " + toUtf8(rangeText(n.range)) + " needs a sheet name here");
             }
             ixti = ctx_.externSheet(first, last);
-            if (ixti < 0 || ixti > 0xFFFF) return fail("cannot refer to sheet " + narrow(n.sheet1));
+            if (ixti < 0 || ixti > 0xFFFF) return fail("cannot refer to sheet " + toUtf8(n.sheet1));
         }
         uint8_t id = single ? (ixti >= 0 ? ptg::Ref3d : ptg::Ref) : (ixti >= 0 ? ptg::Area3d : ptg::Area);
         putU8(rgce(), id | n.operandClass);
@@ -186,7 +172,7 @@ private:
     // formula and its cached result are saved; readers show #REF!.
     bool lostReference(const Node& n, bool single) {
         int ixti = ctx_.externSheet(-1, -1);
-        if (ixti < 0 || ixti > 0xFFFF) return fail("cannot refer to sheet " + narrow(n.sheet1));
+        if (ixti < 0 || ixti > 0xFFFF) return fail("cannot refer to sheet " + toUtf8(n.sheet1));
         putU8(rgce(), (single ? ptg::RefErr3d : ptg::AreaErr3d) | n.operandClass);
         putU16(rgce(), static_cast<unsigned>(ixti));
         for (int i = 0; i < (single ? 4 : 8); ++i) putU8(rgce(), 0);
@@ -200,7 +186,7 @@ private:
             if (scope < 0) return lostReference(n, true);
         }
         int index = ctx_.nameIndex(n.text, scope);
-        if (index <= 0) return fail("unknown name " + narrow(n.text));
+        if (index <= 0) return fail("unknown name " + toUtf8(n.text));
         putU8(rgce(), ptg::Name | n.operandClass);
         putU32(rgce(), static_cast<uint32_t>(index));
         return true;

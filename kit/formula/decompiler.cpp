@@ -10,6 +10,7 @@
 #include "formula.h"
 #include "function_table.h"
 #include "ptg.h"
+#include "text/utf.h"
 
 namespace kit::formula {
 
@@ -294,16 +295,7 @@ private:
                 r.u8(c);
             u += static_cast<char16_t>(c);
         }
-        for (size_t i = 0; i < u.size(); ++i) {
-            uint32_t c = u[i];
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
-                ++i;
-            } else if (c >= 0xD800 && c < 0xE000) {
-                c = 0xFFFD;
-            }
-            s += static_cast<wchar_t>(c);
-        }
+        s += fromUtf16(u.data(), u.size());
         return true;
     }
 

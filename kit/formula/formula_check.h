@@ -1,9 +1,13 @@
 // Syntax check of formula text, shared by both book types so that a formula
 // that does not parse is refused when it is written, not when it is saved.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace kit::formula {
+
+// Excel's limit for formula text, in characters.
+constexpr std::size_t kMaxFormulaChars = 8192;
 
 // text may start with "=". False with a reason when it does not parse or
 // calls a function the format does not know. Limits are those of xlsx.

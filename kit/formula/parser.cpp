@@ -5,7 +5,9 @@
 #include <cwctype>
 
 #include "error_literals.h"
+#include "formula_check.h"
 #include "ptg.h"
+#include "text/utf.h"
 
 namespace kit::formula {
 namespace {
@@ -16,12 +18,6 @@ constexpr size_t kMaxArrayItems = 65535;
 constexpr int kMaxCallArgs = 255;
 // Excel's limit for a string constant in formula text (UTF-16 units).
 constexpr size_t kMaxStringUnits = 255;
-
-size_t utf16Length(const std::wstring& s) {
-    size_t n = 0;
-    for (wchar_t c : s) n += static_cast<uint32_t>(c) >= 0x10000 ? 2 : 1;
-    return n;
-}
 
 bool isDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
@@ -41,7 +37,7 @@ public:
         auto root = expression(topLevelUnion_);
         if (!root) return nullptr;
         skipSpaces();
-        if (pos_ < t_.size()) return fail("unexpected '" + narrow(std::wstring(1, t_[pos_])) + "'");
+        if (pos_ < t_.size()) return fail("unexpected '" + toUtf8(std::wstring(1, t_[pos_])) + "'");
         return root;
     }
 
@@ -253,7 +249,7 @@ private:
             if (!rhs) return nullptr;
             if (!referenceLike(*rhs)) {
                 pos_ = rhsAt;
-                return fail("unexpected '" + narrow(std::wstring(1, t_[pos_])) + "'");
+                return fail("unexpected '" + toUtf8(std::wstring(1, t_[pos_])) + "'");
             }
             lhs = binary(ptg::Isect, std::move(lhs), std::move(rhs));
         }
@@ -317,7 +313,7 @@ private:
         if (!error_.empty()) return nullptr;
         if (isDigit(c) || c == L'.') return numberLiteral();
         if (isNameStart(c)) return identifier();
-        return fail("unexpected '" + narrow(std::wstring(1, c)) + "'");
+        return fail("unexpected '" + toUtf8(std::wstring(1, c)) + "'");
     }
 
     std::unique_ptr<Node> stringLiteral() {
@@ -593,7 +589,7 @@ private:
     std::unique_ptr<Node> call(const std::wstring& name, size_t start) {
         const FunctionInfo* f = findFunction(name);
         if (!f && !asRead_) {
-            if (error_.empty()) error_ = "unknown function " + narrow(name);
+            if (error_.empty()) error_ = "unknown function " + toUtf8(name);
             return nullptr;
         }
         auto n = make(Node::Kind::Function);
@@ -630,7 +626,7 @@ private:
         if (!f) {  // a call outside the table: only formula text's own limit
             if (count <= kMaxCallArgs) return n;
             pos_ = start;
-            return fail(narrow(name) + " takes at most " + std::to_string(kMaxCallArgs) + " arguments");
+            return fail(toUtf8(name) + " takes at most " + std::to_string(kMaxCallArgs) + " arguments");
         }
         int maxArgs = f->textMaxArgs();
         if (count < f->minArgs || count > maxArgs) {
@@ -730,32 +726,6 @@ private:
 };
 
 }  // namespace
-
-std::string narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t wc : text) {
-        auto c = static_cast<uint32_t>(wc);
-        if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x110000) {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += "\xEF\xBF\xBD";
-        }
-    }
-    return out;
-}
 
 bool parseFormula(const std::wstring& text, std::unique_ptr<Node>& root, std::string& error,
                   bool topLevelUnion, Dialect dialect) {

@@ -8,9 +8,6 @@
 
 namespace kit::formula {
 
-// Excel's limit for formula text.
-constexpr size_t kMaxFormulaChars = 8192;
-
 // Own: the formulas the kit writes and compiles. AsRead: text read from a file
 // may also call functions outside the table (user-defined, add-in, newer ones:
 // a Function node without function info, any argument count) and hold
@@ -24,8 +21,5 @@ enum class Dialect { Own, AsRead };
 // topLevelUnion: "A1,B2" without parentheses, as defined names write a union.
 bool parseFormula(const std::wstring& text, std::unique_ptr<Node>& root, std::string& error,
                   bool topLevelUnion = false, Dialect dialect = Dialect::Own);
-
-// UTF-8 for messages.
-std::string narrow(const std::wstring& text);
 
 }  // namespace kit::formula

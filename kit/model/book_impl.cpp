@@ -6,7 +6,7 @@
 #include "model/color_code.h"
 #include "model/date_serial.h"
 #include "model/name_rules.h"
-#include "xlsx/utf.h"
+#include "text/utf.h"
 
 namespace kit::model {
 
@@ -87,7 +87,7 @@ void BookImpl::reset() {
 
 libxl::Sheet* BookImpl::addSheet(const wchar_t* name, libxl::Sheet* initSheet) {
     if (!name) return fail("sheet name is missing"), nullptr;
-    std::wstring text = xlsx::validText(name);
+    std::wstring text = validText(name);
     std::string reason = checkSheetName(text, limits_);
     if (!reason.empty()) return fail(reason), nullptr;
     if (sheetNameTaken(text, nullptr)) return fail("a sheet with this name already exists"), nullptr;
@@ -274,7 +274,7 @@ bool BookImpl::formatIndexOf(const libxl::Format* format, FormatIndex& index) co
 
 int BookImpl::addCustomNumFormat(const wchar_t* customNumFormat) {
     if (!customNumFormat || !*customNumFormat) return fail("number format is empty"), 0;
-    std::wstring code = xlsx::validText(customNumFormat);
+    std::wstring code = validText(customNumFormat);
     if (code.size() > static_cast<std::size_t>(limits_.maxNumFormatLength)) {
         return fail("number format is longer than " + std::to_string(limits_.maxNumFormatLength) +
                     " characters"),

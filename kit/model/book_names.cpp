@@ -3,10 +3,11 @@
 // sheet when they fit them.
 #include <algorithm>
 
+#include "formula/formula_check.h"
 #include "model/book_impl.h"
 #include "model/name_formula.h"
 #include "model/name_rules.h"
-#include "xlsx/utf.h"
+#include "text/utf.h"
 
 namespace kit::model {
 
@@ -15,7 +16,6 @@ namespace {
 constexpr std::wstring_view kBuiltinPrefix = L"_xlnm.";
 constexpr std::wstring_view kPrintArea = L"_xlnm.Print_Area";
 constexpr std::wstring_view kPrintTitles = L"_xlnm.Print_Titles";
-constexpr std::size_t kMaxFormulaLength = 8192;  // characters, as a cell formula
 
 // Built-in names ("_xlnm.Print_Area") are the prefix and a valid name.
 std::string checkName(std::wstring_view name, const Limits& limits) {
@@ -140,12 +140,13 @@ const wchar_t* BookImpl::definedName(int index, const wchar_t** formula, int* sc
 bool BookImpl::setDefinedName(const wchar_t* name, const wchar_t* formula, int scopeId, bool hidden) {
     if (!name) return fail("name is missing");
     if (!formula) return fail("formula is missing");
-    std::wstring text = xlsx::validText(name);
+    std::wstring text = validText(name);
     std::string reason = checkName(text, limits_);
     if (!reason.empty()) return fail(reason);
-    std::wstring body = xlsx::validText(formula[0] == L'=' ? formula + 1 : formula);
+    std::wstring body = validText(formula[0] == L'=' ? formula + 1 : formula);
     if (body.empty()) return fail("formula is empty");
-    if (body.size() > kMaxFormulaLength) return fail("formula is longer than 8192 characters");
+    if (body.size() > formula::kMaxFormulaChars)
+        return fail("formula is longer than " + std::to_string(formula::kMaxFormulaChars) + " characters");
     SheetImpl* scope = nullptr;
     if (scopeId >= 0) {
         scope = sheetAt(scopeId);
@@ -180,7 +181,7 @@ bool BookImpl::delDefinedName(const wchar_t* name, int scopeId) {
     } else if (scopeId != libxl::SCOPE_WORKBOOK) {
         return fail("unknown scope");
     }
-    return dropName(xlsx::validText(name), scope) ? ok() : fail("no such name");  // as stored
+    return dropName(validText(name), scope) ? ok() : fail("no such name");  // as stored
 }
 
 bool BookImpl::okWithNotice(const std::string& notice) const {

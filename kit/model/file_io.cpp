@@ -9,28 +9,11 @@
 #include <cstring>
 
 #include "model/save_temp.h"
+#include "text/utf.h"
 
 namespace kit::model {
 
 namespace {
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::string reason(const char* what, const std::string& path) {
     return std::string(what) + " '" + path + "': " + std::strerror(errno);
@@ -39,12 +22,7 @@ std::string reason(const char* what, const std::string& path) {
 }  // namespace
 
 std::string narrowPath(const wchar_t* path) {
-    std::string out;
-    for (; path && *path; ++path) {
-        char32_t c = static_cast<char32_t>(*path);
-        appendUtf8(out, c > 0x10FFFF ? U'\xFFFD' : c);
-    }
-    return out;
+    return toPathUtf8(path);
 }
 
 bool readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& out,

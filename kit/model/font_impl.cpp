@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "model/book_impl.h"
-#include "xlsx/utf.h"
+#include "text/utf.h"
 
 namespace kit::model {
 
@@ -70,7 +70,7 @@ bool FontImpl::setName(const wchar_t* name) {
         return book_->fail("font name is longer than " + std::to_string(book_->limits().maxFontNameLength) +
                            " characters");
     }
-    data_.name = xlsx::validText(std::wstring_view(name, length));
+    data_.name = validText(std::wstring_view(name, length));
     return book_->ok();
 }
 

@@ -6,14 +6,11 @@
 #include "model/book_impl.h"
 #include "model/num_format_kind.h"
 #include "model/sheet_impl.h"
-#include "xlsx/utf.h"
+#include "text/utf.h"
 
 namespace kit::model {
 
 namespace {
-
-// Excel's limit on the length of formula text.
-constexpr std::size_t kMaxFormulaLength = 8192;
 
 bool validError(int code) {
     switch (code) {
@@ -219,7 +216,8 @@ bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::F
     std::wstring text(expr);
     if (!text.empty() && text[0] == L'=') text.erase(0, 1);
     if (text.empty()) return fail("formula is empty");
-    if (text.size() > kMaxFormulaLength) return fail("formula is longer than 8192 characters");
+    if (text.size() > formula::kMaxFormulaChars)
+        return fail("formula is longer than " + std::to_string(formula::kMaxFormulaChars) + " characters");
     std::string reason;
     const bool parses = check == FormulaText::AsRead ? kit::formula::checkAsRead(text, reason)
                                                      : kit::formula::check(text, reason);
@@ -289,9 +287,9 @@ bool SheetImpl::writeComment(int row, int col, const wchar_t* value, const wchar
         return fail("comment box size must be 1-10000 pixels");
     }
     CommentEntry entry;
-    entry.text = xlsx::validText(std::wstring_view(value, length));
+    entry.text = validText(std::wstring_view(value, length));
     entry.hasAuthor = author != nullptr;
-    if (author) entry.author = xlsx::validText(author);
+    if (author) entry.author = validText(author);
     entry.width = width;
     entry.height = height;
     comments_.set({row, col}, std::move(entry));

@@ -4,7 +4,7 @@
 
 #include "model/book_impl.h"
 #include "model/name_rules.h"
-#include "xlsx/utf.h"
+#include "text/utf.h"
 
 namespace kit::model {
 
@@ -85,7 +85,7 @@ const wchar_t* SheetImpl::name() const {
 bool SheetImpl::setName(const wchar_t* name) {
     if (!alive_) return fail("sheet no longer belongs to the book");
     if (!name) return fail("sheet name is missing");
-    std::wstring text = xlsx::validText(name);
+    std::wstring text = validText(name);
     std::string reason = checkSheetName(text, book_->limits());
     if (!reason.empty()) return fail(reason);
     if (book_->sheetNameTaken(text, this)) return fail("a sheet with this name already exists");

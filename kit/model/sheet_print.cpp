@@ -6,7 +6,7 @@
 #include "model/name_rules.h"
 #include "model/password_hash.h"
 #include "model/sheet_impl.h"
-#include "xlsx/utf.h"
+#include "text/utf.h"
 
 namespace kit::model {
 
@@ -93,7 +93,7 @@ bool SheetImpl::setNamedRange(const wchar_t* name, int rowFirst, int rowLast, in
                               int scopeId, bool hidden) {
     if (!checkRange(rowFirst, rowLast, colFirst, colLast)) return false;
     if (!name) return fail("name is missing");
-    std::wstring text = xlsx::validText(name);
+    std::wstring text = validText(name);
     std::string reason = checkDefinedName(text, book_->limits());
     if (!reason.empty()) return fail(reason);
     const SheetImpl* scope = nullptr;
@@ -117,7 +117,7 @@ bool SheetImpl::delNamedRange(const wchar_t* name, int scopeId) {
                              : scopeId >= 0                    ? book_->sheetAt(scopeId)
                                                                : nullptr;
     if (scopeId >= 0 && !scope) return fail("scope names no sheet of the book");
-    return book_->dropName(xlsx::validText(name), scope) ? ok() : fail("no such name");  // as stored
+    return book_->dropName(validText(name), scope) ? ok() : fail("no such name");  // as stored
 }
 
 int SheetImpl::namedRangeSize() const {
@@ -235,7 +235,7 @@ bool validMargin(double margin) {
 
 bool SheetImpl::setHeader(const wchar_t* header, double margin) {
     if (!alive_) return fail("sheet no longer belongs to the book");
-    std::wstring text = xlsx::validText(header ? header : L"");
+    std::wstring text = validText(header ? header : L"");
     if (text.size() > static_cast<std::size_t>(book_->limits().maxHeaderFooterLength)) {
         return fail("header is longer than 255 characters");
     }
@@ -247,7 +247,7 @@ bool SheetImpl::setHeader(const wchar_t* header, double margin) {
 
 bool SheetImpl::setFooter(const wchar_t* footer, double margin) {
     if (!alive_) return fail("sheet no longer belongs to the book");
-    std::wstring text = xlsx::validText(footer ? footer : L"");
+    std::wstring text = validText(footer ? footer : L"");
     if (text.size() > static_cast<std::size_t>(book_->limits().maxHeaderFooterLength)) {
         return fail("footer is longer than 255 characters");
     }

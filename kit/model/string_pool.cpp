@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <string>
 
-#include "xlsx/utf.h"
+#include "text/utf.h"
 
 namespace kit::model {
 
@@ -38,7 +38,7 @@ std::uint32_t StringPool::hashOf(std::wstring_view text) {
 
 StringPool::Id StringPool::intern(std::wstring_view text) {
     std::wstring repaired;
-    if (xlsx::repairText(text, repaired)) return intern(repaired);
+    if (repairText(text, repaired)) return intern(repaired);
     if ((entries_.size() + 1) * 2 > slots_.size()) grow();
     const std::uint32_t hash = hashOf(text);
     const std::size_t mask = slots_.size() - 1;

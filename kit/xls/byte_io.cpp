@@ -54,51 +54,6 @@ std::wstring ByteReader::unicodeString(bool shortLength) {
     return s;
 }
 
-std::u16string toUtf16(const wchar_t* text) {
-    return text ? toUtf16(std::wstring_view(text)) : std::u16string();
-}
-
-std::u16string toUtf16(std::wstring_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (wchar_t unit : text) {
-        uint32_t c = uint32_t(unit);
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            c -= 0x10000;
-            out.push_back(char16_t(0xD800 + (c >> 10)));
-            out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
-        } else if (c > 0x10FFFF) {
-            out.push_back(char16_t(0xFFFD));
-        } else {
-            out.push_back(char16_t(c));
-        }
-    }
-    return out;
-}
-
-std::u16string toUtf16(const wchar_t* text, size_t maxUnits) {
-    std::u16string out = toUtf16(text);
-    if (out.size() > maxUnits)
-        out.resize(maxUnits > 0 && isHighSurrogate(out[maxUnits - 1]) ? maxUnits - 1 : maxUnits);
-    return out;
-}
-
-std::wstring fromUtf16(const char16_t* text, size_t count) {
-    std::wstring out;
-    out.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;  // half of a pair, alone
-        }
-        out.push_back(wchar_t(c));
-    }
-    return out;
-}
-
 bool fitsLatin1(const std::u16string& s) {
     for (char16_t c : s)
         if (c > 0xFF) return false;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/utf.h"
+
 namespace kit::xls {
 
 class ByteReader {
@@ -119,17 +121,6 @@ private:
     std::vector<uint8_t>& out_;
 };
 
-// UTF-16 as the format stores it, from and to the kit's wide strings.
-std::u16string toUtf16(const wchar_t* text);
-std::u16string toUtf16(std::wstring_view text);
-// At most maxUnits units of text (null reads as empty); a surrogate pair the
-// limit would cut is left out whole.
-std::u16string toUtf16(const wchar_t* text, size_t maxUnits);
-// The first unit of a surrogate pair: a text is never cut after one.
-inline bool isHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c < 0xDC00;
-}
-std::wstring fromUtf16(const char16_t* text, size_t count);
 // True when every unit fits one byte (the compressed form).
 bool fitsLatin1(const std::u16string& s);
 

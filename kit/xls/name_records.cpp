@@ -107,7 +107,7 @@ std::string noticeOf(const WriteState& s, const std::vector<std::pair<size_t, st
                          " an xls file cannot express: ";
     for (size_t i = 0; i < failed.size() && i < kNamesListed; ++i) {
         if (i > 0) notice += "; ";
-        notice += '"' + formula::narrow(s.ctx.names[failed[i].first].name) + "\" (" + failed[i].second + ")";
+        notice += '"' + toUtf8(s.ctx.names[failed[i].first].name) + "\" (" + failed[i].second + ")";
     }
     if (failed.size() > kNamesListed)
         notice += "; and " + std::to_string(failed.size() - kNamesListed) + " more";

@@ -8,6 +8,7 @@
 #include "record_ids.h"
 #include "sheet_settings.h"
 #include "style_records.h"
+#include "text/utf.h"
 
 namespace kit::xls {
 namespace {
@@ -176,29 +177,6 @@ bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vect
     return true;
 }
 
-std::string utf8(const std::wstring& w) {
-    std::string out;
-    for (wchar_t c : w) {
-        uint32_t u = uint32_t(c);
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        } else {
-            out += char(0xF0 | (u >> 18));
-            out += char(0x80 | ((u >> 12) & 0x3F));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 bool read(model::BookImport& import, const unsigned char* data, std::size_t size, const ReadRange& range,
@@ -222,7 +200,7 @@ bool read(model::BookImport& import, const unsigned char* data, std::size_t size
         if (raw.type != 0) continue;  // charts and macro sheets are not kept
         raw.cells = import.addSheet(raw.name.c_str());
         if (!raw.cells) {
-            error = "sheet \"" + utf8(raw.name) + "\" cannot be added: " + book.errorMessage();
+            error = "sheet \"" + toUtf8(raw.name) + "\" cannot be added: " + book.errorMessage();
             return false;
         }
         raw.sheet = &raw.cells->sheet();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cell_ref.h"
-#include "utf.h"
+#include "text/utf.h"
 #include "xml_dom.h"
 #include "xml_reader.h"
 

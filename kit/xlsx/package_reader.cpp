@@ -17,7 +17,7 @@
 #include "relationships_reader.h"
 #include "shared_strings_reader.h"
 #include "styles_reader.h"
-#include "utf.h"
+#include "text/utf.h"
 #include "workbook_reader.h"
 #include "worksheet_reader.h"
 

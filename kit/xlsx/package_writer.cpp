@@ -13,7 +13,7 @@
 #include "media.h"
 #include "package_names.h"
 #include "package_parts_writer.h"
-#include "utf.h"
+#include "text/utf.h"
 #include "workbook_writer.h"
 #include "worksheet_writer.h"
 #include "zip_writer.h"

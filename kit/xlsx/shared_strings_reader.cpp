@@ -1,6 +1,6 @@
 #include "shared_strings_reader.h"
 
-#include "utf.h"
+#include "text/utf.h"
 #include "xml_reader.h"
 #include "xml_scanner.h"
 

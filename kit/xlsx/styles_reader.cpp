@@ -7,7 +7,7 @@
 
 #include "colors.h"
 #include "style_names.h"
-#include "utf.h"
+#include "text/utf.h"
 #include "xml_dom.h"
 
 namespace kit::xlsx {

@@ -5,7 +5,7 @@
 #include "relationships_reader.h"
 #include "style_names.h"
 #include "styles_reader.h"
-#include "utf.h"
+#include "text/utf.h"
 #include "xml_dom.h"
 #include "xml_reader.h"
 

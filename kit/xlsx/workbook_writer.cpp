@@ -7,7 +7,7 @@
 #include "cell_ref.h"
 #include "package_names.h"
 #include "style_names.h"
-#include "utf.h"
+#include "text/utf.h"
 #include "xml_writer.h"
 
 namespace kit::xlsx {

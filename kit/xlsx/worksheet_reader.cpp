@@ -14,7 +14,7 @@
 #include "sheet_protection.h"
 #include "style_names.h"
 #include "styles_reader.h"
-#include "utf.h"
+#include "text/utf.h"
 #include "xml_reader.h"
 #include "xml_scanner.h"
 

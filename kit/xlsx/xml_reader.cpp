@@ -2,7 +2,7 @@
 
 #include <expat.h>
 
-#include "utf.h"
+#include "text/utf.h"
 
 namespace kit::xlsx {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "utf.h"
+#include "text/utf.h"
 
 namespace kit::xlsx {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "utf.h"
+#include "text/utf.h"
 
 namespace kit::xlsx {
 namespace {
@@ -23,7 +23,7 @@ bool startsEscapeLike(std::wstring_view text, std::size_t i) {
 
 bool forbidden(char32_t c) {
     if (c < 0x20) return c != 0x9 && c != 0xA && c != 0xD;
-    return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
+    return !isScalarValue(c) || c == 0xFFFE || c == 0xFFFF;
 }
 
 void appendHexEscape(std::string& out, char32_t c) {

@@ -2,7 +2,7 @@
 // where a long text runs on into CONTINUE records, a pair is never cut
 // between two of them, since readers decode each record on its own and refuse
 // half a pair; and a half pair alone, in a book or in a file, becomes U+FFFD.
-#include "kit/xlsx/utf.h"
+#include "kit/text/utf.h"
 #include "record_fixture.h"
 #include "support/independent_readers.h"
 #include "xls_fixture.h"
@@ -86,7 +86,7 @@ TEST_P(SurrogatePairs, LongTextsKeepEveryPairWithinOneRecord) {
     TempFile file("pairs.xls");
     ASSERT_TRUE(book->save(file.wpath().c_str())) << book->errorMessage();
 
-    const std::string utf8 = kit::xlsx::toUtf8(text);
+    const std::string utf8 = kit::toUtf8(text);
     {
         SCOPED_TRACE("xlrd");
         int status = 0;
@@ -161,7 +161,7 @@ TEST(SurrogatePairs, TextStartsAtEveryPositionAroundTheFirstRecordEnd) {
         size_t at = out.find("file " + file->path() + "\n");
         ASSERT_NE(at, std::string::npos) << file->path();
         size_t end = out.find("\nfile ", at);
-        EXPECT_NE(out.substr(at, end - at).find("cell S!A2 string " + kit::xlsx::toUtf8(pairs) + " fmt="),
+        EXPECT_NE(out.substr(at, end - at).find("cell S!A2 string " + kit::toUtf8(pairs) + " fmt="),
                   std::string::npos)
             << file->path();
     }

@@ -15,6 +15,20 @@ namespace {
 
 constexpr uint16_t kAlwaysCalc = 0x0001;
 
+// The row, column and format that open every cell record.
+struct CellHead {
+    int row, col;
+    size_t xf;
+};
+
+CellHead readHead(ByteReader& in) {
+    CellHead h;
+    h.row = in.u16();
+    h.col = in.u16();
+    h.xf = in.u16();
+    return h;
+}
+
 }  // namespace
 
 CellReader::CellReader(ReadState& s, model::SheetImport cells, int /*sheetIndex*/) : s_(s), sheet_(cells) {}
@@ -33,6 +47,10 @@ void CellReader::putShared(int row, int col, uint32_t isst, libxl::Format* f) {
         known = id + 1;
     }
     sheet_.writeStr(row, col, known - 1, f);
+}
+
+bool CellReader::keeps(int row, int col) const {
+    return col < kMaxCols && inRange(row);
 }
 
 bool CellReader::inRange(int row) const {
@@ -80,8 +98,7 @@ void CellReader::flushStringFormula(const std::wstring& value) {
 
 bool CellReader::readFormula(const Record& r) {
     ByteReader in = r.reader();
-    int row = in.u16(), col = in.u16();
-    size_t xf = in.u16();
+    auto [row, col, xf] = readHead(in);
     uint8_t value[8] = {};
     if (in.has(sizeof value)) std::memcpy(value, in.here(), sizeof value);
     in.skip(sizeof value);
@@ -89,7 +106,7 @@ bool CellReader::readFormula(const Record& r) {
     in.u32();
     size_t cce = in.u16();
     if (!in.ok() || !in.has(cce)) return truncated(r);
-    if (col >= kMaxCols || !inRange(row)) return true;
+    if (!keeps(row, col)) return true;
     const uint8_t* rgce = in.here();
     const uint8_t* extra = rgce + cce;
     size_t extraSize = in.remaining() - cce;
@@ -217,21 +234,19 @@ bool CellReader::truncated(const Record& r) {
 
 bool CellReader::readNumber(const Record& r) {
     ByteReader in = r.reader();
-    int row = in.u16(), col = in.u16();
-    size_t xf = in.u16();
+    auto [row, col, xf] = readHead(in);
     double v = in.f64();
     if (!in.ok()) return truncated(r);
-    if (col < kMaxCols && inRange(row)) sheet_.writeNum(row, col, v, s_.format(xf));
+    if (keeps(row, col)) sheet_.writeNum(row, col, v, s_.format(xf));
     return true;
 }
 
 bool CellReader::readRk(const Record& r) {
     ByteReader in = r.reader();
-    int row = in.u16(), col = in.u16();
-    size_t xf = in.u16();
+    auto [row, col, xf] = readHead(in);
     uint32_t rk = in.u32();
     if (!in.ok()) return truncated(r);
-    if (col < kMaxCols && inRange(row)) sheet_.writeNum(row, col, decodeRk(rk), s_.format(xf));
+    if (keeps(row, col)) sheet_.writeNum(row, col, decodeRk(rk), s_.format(xf));
     return true;
 }
 
@@ -251,8 +266,7 @@ bool CellReader::readMulRk(const Record& r) {
 
 bool CellReader::readLabelSst(const Record& r) {
     ByteReader in = r.reader();
-    int row = in.u16(), col = in.u16();
-    size_t xf = in.u16();
+    auto [row, col, xf] = readHead(in);
     uint32_t isst = in.u32();
     if (!in.ok()) return truncated(r);
     if (isst >= s_.sst.size()) {
@@ -260,28 +274,26 @@ bool CellReader::readLabelSst(const Record& r) {
                    std::to_string(s_.sst.size());
         return false;
     }
-    if (col < kMaxCols && inRange(row)) putShared(row, col, isst, s_.format(xf));
+    if (keeps(row, col)) putShared(row, col, isst, s_.format(xf));
     return true;
 }
 
 bool CellReader::readLabel(const Record& r) {
     ByteReader in = r.reader();
-    int row = in.u16(), col = in.u16();
-    size_t xf = in.u16();
+    auto [row, col, xf] = readHead(in);
     std::wstring text = in.unicodeString(false);
     if (!in.ok()) return truncated(r);
-    if (col < kMaxCols && inRange(row)) sheet_.writeStr(row, col, text.c_str(), s_.format(xf));
+    if (keeps(row, col)) sheet_.writeStr(row, col, text.c_str(), s_.format(xf));
     return true;
 }
 
 bool CellReader::readBoolErr(const Record& r) {
     ByteReader in = r.reader();
-    int row = in.u16(), col = in.u16();
-    size_t xf = in.u16();
+    auto [row, col, xf] = readHead(in);
     int v = in.u8();
     bool isError = in.u8() != 0;
     if (!in.ok()) return truncated(r);
-    if (col >= kMaxCols || !inRange(row)) return true;
+    if (!keeps(row, col)) return true;
     if (isError)
         sheet_.writeError(row, col, libxl::ErrorType(v), s_.format(xf));
     else
@@ -291,10 +303,9 @@ bool CellReader::readBoolErr(const Record& r) {
 
 bool CellReader::readBlank(const Record& r) {
     ByteReader in = r.reader();
-    int row = in.u16(), col = in.u16();
-    size_t xf = in.u16();
+    auto [row, col, xf] = readHead(in);
     if (!in.ok()) return truncated(r);
-    if (col < kMaxCols && inRange(row)) sheet_.writeBlank(row, col, s_.format(xf));
+    if (keeps(row, col)) sheet_.writeBlank(row, col, s_.format(xf));
     return true;
 }
 

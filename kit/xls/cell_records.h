@@ -39,6 +39,8 @@ private:
     };
 
     bool inRange(int row) const;
+    // A cell inside the sheet and the range asked for.
+    bool keeps(int row, int col) const;
     // One handler per record; each reports a fault in s_.error and returns false.
     bool truncated(const Record& r);
     bool readNumber(const Record& r);

@@ -15,6 +15,20 @@ namespace {
 
 constexpr uint16_t kAlwaysCalc = 0x0001;
 
+// The row, column and format that open every cell record.
+struct CellHead {
+    int row, col;
+    size_t xf;
+};
+
+CellHead readHead(ByteReader& in) {
+    CellHead h;
+    h.row = in.u16();
+    h.col = in.u16();
+    h.xf = in.u16();
+    return h;
+}
+
 }  // namespace
 
 CellReader::CellReader(ReadState& s, model::SheetImport cells, int /*sheetIndex*/) : s_(s), sheet_(cells) {}
@@ -33,6 +47,10 @@ void CellReader::putShared(int row, int col, uint32_t isst, libxl::Format* f) {
         known = id + 1;
     }
     sheet_.writeStr(row, col, known - 1, f);
+}
+
+bool CellReader::keeps(int row, int col) const {
+    return col < kMaxCols && inRange(row);
 }
 
 bool CellReader::inRange(int row) const {
@@ -80,19 +98,15 @@ void CellReader::flushStringFormula(const std::wstring& value) {
 
 bool CellReader::readFormula(const Record& r) {
     ByteReader in = r.reader();
-    int row = in.u16(), col = in.u16();
-    size_t xf = in.u16();
+    auto [row, col, xf] = readHead(in);
     uint8_t value[8] = {};
     if (in.has(sizeof value)) std::memcpy(value, in.here(), sizeof value);
     in.skip(sizeof value);
     uint16_t flags = in.u16();
     in.u32();
     size_t cce = in.u16();
-    if (!in.ok() || !in.has(cce)) {
-        s_.error = truncatedMessage(r);
-        return false;
-    }
-    if (col >= kMaxCols || !inRange(row)) return true;
+    if (!in.ok() || !in.has(cce)) return truncated(r);
+    if (!keeps(row, col)) return true;
     const uint8_t* rgce = in.here();
     const uint8_t* extra = rgce + cce;
     size_t extraSize = in.remaining() - cce;
@@ -171,10 +185,7 @@ bool CellReader::readShared(const Record& r, bool array) {
         in.skip(2);  // reserved, use count
     }
     size_t cce = in.u16();
-    if (!in.ok() || !in.has(cce)) {
-        s_.error = truncatedMessage(r);
-        return false;
-    }
+    if (!in.ok() || !in.has(cce)) return truncated(r);
     sh.rgce.assign(in.here(), in.here() + cce);
     sh.extra.assign(in.here() + cce, in.here() + in.remaining());
     shared_[{sh.rowFirst, sh.colFirst}] = std::move(sh);
@@ -184,101 +195,28 @@ bool CellReader::readShared(const Record& r, bool array) {
 bool CellReader::read(const Record& r, bool& handled) {
     handled = true;
     if (awaitingString_ && r.id != kString && r.id != kShrFmla && r.id != kArray) flushStringFormula(L"");
-    ByteReader in = r.reader();
-    auto truncated = [&] {
-        s_.error = truncatedMessage(r);
-        return false;
-    };
     switch (r.id) {
-        case kNumber: {
-            int row = in.u16(), col = in.u16();
-            size_t xf = in.u16();
-            double v = in.f64();
-            if (!in.ok()) return truncated();
-            if (col < kMaxCols && inRange(row)) sheet_.writeNum(row, col, v, s_.format(xf));
-            return true;
-        }
-        case kRk: {
-            int row = in.u16(), col = in.u16();
-            size_t xf = in.u16();
-            uint32_t rk = in.u32();
-            if (!in.ok()) return truncated();
-            if (col < kMaxCols && inRange(row)) sheet_.writeNum(row, col, decodeRk(rk), s_.format(xf));
-            return true;
-        }
-        case kMulRk: {
-            int row = in.u16(), col = in.u16();
-            if (!in.ok() || in.remaining() < 2 || (in.remaining() - 2) % 6 != 0) return truncated();
-            size_t count = (in.remaining() - 2) / 6;
-            bool keep = inRange(row);
-            for (size_t i = 0; i < count; ++i, ++col) {
-                size_t xf = in.u16();
-                uint32_t rk = in.u32();
-                if (keep && col < kMaxCols) sheet_.writeNum(row, col, decodeRk(rk), s_.format(xf));
-            }
-            return true;
-        }
-        case kLabelSst: {
-            int row = in.u16(), col = in.u16();
-            size_t xf = in.u16();
-            uint32_t isst = in.u32();
-            if (!in.ok()) return truncated();
-            if (isst >= s_.sst.size()) {
-                s_.error = "string table inconsistent: cell refers to string " + std::to_string(isst) +
-                           " of " + std::to_string(s_.sst.size());
-                return false;
-            }
-            if (col < kMaxCols && inRange(row)) putShared(row, col, isst, s_.format(xf));
-            return true;
-        }
+        case kNumber:
+            return readNumber(r);
+        case kRk:
+            return readRk(r);
+        case kMulRk:
+            return readMulRk(r);
+        case kLabelSst:
+            return readLabelSst(r);
         case kLabel:
-        case kRString: {  // rich text: the runs after the text are not kept
-            int row = in.u16(), col = in.u16();
-            size_t xf = in.u16();
-            std::wstring text = in.unicodeString(false);
-            if (!in.ok()) return truncated();
-            if (col < kMaxCols && inRange(row)) sheet_.writeStr(row, col, text.c_str(), s_.format(xf));
-            return true;
-        }
-        case kBoolErr: {
-            int row = in.u16(), col = in.u16();
-            size_t xf = in.u16();
-            int v = in.u8();
-            bool isError = in.u8() != 0;
-            if (!in.ok()) return truncated();
-            if (col >= kMaxCols || !inRange(row)) return true;
-            if (isError)
-                sheet_.writeError(row, col, libxl::ErrorType(v), s_.format(xf));
-            else
-                sheet_.writeBool(row, col, v != 0, s_.format(xf));
-            return true;
-        }
-        case kBlank: {
-            int row = in.u16(), col = in.u16();
-            size_t xf = in.u16();
-            if (!in.ok()) return truncated();
-            if (col < kMaxCols && inRange(row)) sheet_.writeBlank(row, col, s_.format(xf));
-            return true;
-        }
-        case kMulBlank: {
-            int row = in.u16(), col = in.u16();
-            if (!in.ok() || in.remaining() < 2 || in.remaining() % 2 != 0) return truncated();
-            size_t count = (in.remaining() - 2) / 2;
-            bool keep = inRange(row);
-            for (size_t i = 0; i < count; ++i, ++col) {
-                size_t xf = in.u16();
-                if (keep && col < kMaxCols) sheet_.writeBlank(row, col, s_.format(xf));
-            }
-            return true;
-        }
+        case kRString:  // rich text: the runs after the text are not kept
+            return readLabel(r);
+        case kBoolErr:
+            return readBoolErr(r);
+        case kBlank:
+            return readBlank(r);
+        case kMulBlank:
+            return readMulBlank(r);
         case kFormula:
             return readFormula(r);
-        case kString: {
-            std::wstring text = in.unicodeString(false);
-            if (!in.ok()) return truncated();
-            if (awaitingString_) flushStringFormula(text);
-            return true;
-        }
+        case kString:
+            return readString(r);
         case kShrFmla:
             return readShared(r, false);
         case kArray:
@@ -287,6 +225,109 @@ bool CellReader::read(const Record& r, bool& handled) {
             handled = false;
             return true;
     }
+}
+
+bool CellReader::truncated(const Record& r) {
+    s_.error = truncatedMessage(r);
+    return false;
+}
+
+bool CellReader::readNumber(const Record& r) {
+    ByteReader in = r.reader();
+    auto [row, col, xf] = readHead(in);
+    double v = in.f64();
+    if (!in.ok()) return truncated(r);
+    if (keeps(row, col)) sheet_.writeNum(row, col, v, s_.format(xf));
+    return true;
+}
+
+bool CellReader::readRk(const Record& r) {
+    ByteReader in = r.reader();
+    auto [row, col, xf] = readHead(in);
+    uint32_t rk = in.u32();
+    if (!in.ok()) return truncated(r);
+    if (keeps(row, col)) sheet_.writeNum(row, col, decodeRk(rk), s_.format(xf));
+    return true;
+}
+
+bool CellReader::readMulRk(const Record& r) {
+    ByteReader in = r.reader();
+    int row = in.u16(), col = in.u16();
+    if (!in.ok() || in.remaining() < 2 || (in.remaining() - 2) % 6 != 0) return truncated(r);
+    size_t count = (in.remaining() - 2) / 6;
+    bool keep = inRange(row);
+    for (size_t i = 0; i < count; ++i, ++col) {
+        size_t xf = in.u16();
+        uint32_t rk = in.u32();
+        if (keep && col < kMaxCols) sheet_.writeNum(row, col, decodeRk(rk), s_.format(xf));
+    }
+    return true;
+}
+
+bool CellReader::readLabelSst(const Record& r) {
+    ByteReader in = r.reader();
+    auto [row, col, xf] = readHead(in);
+    uint32_t isst = in.u32();
+    if (!in.ok()) return truncated(r);
+    if (isst >= s_.sst.size()) {
+        s_.error = "string table inconsistent: cell refers to string " + std::to_string(isst) + " of " +
+                   std::to_string(s_.sst.size());
+        return false;
+    }
+    if (keeps(row, col)) putShared(row, col, isst, s_.format(xf));
+    return true;
+}
+
+bool CellReader::readLabel(const Record& r) {
+    ByteReader in = r.reader();
+    auto [row, col, xf] = readHead(in);
+    std::wstring text = in.unicodeString(false);
+    if (!in.ok()) return truncated(r);
+    if (keeps(row, col)) sheet_.writeStr(row, col, text.c_str(), s_.format(xf));
+    return true;
+}
+
+bool CellReader::readBoolErr(const Record& r) {
+    ByteReader in = r.reader();
+    auto [row, col, xf] = readHead(in);
+    int v = in.u8();
+    bool isError = in.u8() != 0;
+    if (!in.ok()) return truncated(r);
+    if (!keeps(row, col)) return true;
+    if (isError)
+        sheet_.writeError(row, col, libxl::ErrorType(v), s_.format(xf));
+    else
+        sheet_.writeBool(row, col, v != 0, s_.format(xf));
+    return true;
+}
+
+bool CellReader::readBlank(const Record& r) {
+    ByteReader in = r.reader();
+    auto [row, col, xf] = readHead(in);
+    if (!in.ok()) return truncated(r);
+    if (keeps(row, col)) sheet_.writeBlank(row, col, s_.format(xf));
+    return true;
+}
+
+bool CellReader::readMulBlank(const Record& r) {
+    ByteReader in = r.reader();
+    int row = in.u16(), col = in.u16();
+    if (!in.ok() || in.remaining() < 2 || in.remaining() % 2 != 0) return truncated(r);
+    size_t count = (in.remaining() - 2) / 2;
+    bool keep = inRange(row);
+    for (size_t i = 0; i < count; ++i, ++col) {
+        size_t xf = in.u16();
+        if (keep && col < kMaxCols) sheet_.writeBlank(row, col, s_.format(xf));
+    }
+    return true;
+}
+
+bool CellReader::readString(const Record& r) {
+    ByteReader in = r.reader();
+    std::wstring text = in.unicodeString(false);
+    if (!in.ok()) return truncated(r);
+    if (awaitingString_) flushStringFormula(text);
+    return true;
 }
 
 bool CellReader::finish() {

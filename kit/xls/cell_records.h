@@ -39,7 +39,20 @@ private:
     };
 
     bool inRange(int row) const;
+    // A cell inside the sheet and the range asked for.
+    bool keeps(int row, int col) const;
+    // One handler per record; each reports a fault in s_.error and returns false.
+    bool truncated(const Record& r);
+    bool readNumber(const Record& r);
+    bool readRk(const Record& r);
+    bool readMulRk(const Record& r);
+    bool readLabelSst(const Record& r);
+    bool readLabel(const Record& r);
+    bool readBoolErr(const Record& r);
+    bool readBlank(const Record& r);
+    bool readMulBlank(const Record& r);
     bool readFormula(const Record& r);
+    bool readString(const Record& r);
     bool readShared(const Record& r, bool array);
     void putValue(int row, int col, libxl::Format* f, const Cached& v);
     void putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v);

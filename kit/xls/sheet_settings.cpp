@@ -224,191 +224,238 @@ void writeSheetTail(WriteState&, libxl::Sheet* sh, bool active, RecordWriter& w)
 
 bool SheetSettingsReader::read(const Record& r, bool& handled) {
     handled = true;
-    ByteReader in = r.reader();
-    auto truncated = [&] {
-        s_.error = truncatedMessage(r);
-        return false;
-    };
-    libxl::Sheet* sh = sheet_;
     switch (r.id) {
         case kPrintHeaders:
-            sh->setPrintRowCol(in.u16() != 0);
-            break;
+            return readFlag(r, &libxl::Sheet::setPrintRowCol);
         case kPrintGridlines:
-            sh->setPrintGridlines(in.u16() != 0);
-            break;
-        case kWsBool: {
-            uint16_t v = in.u16();
-            if (!in.ok()) return truncated();
-            sh->setGroupSummaryBelow(v & kWsRowSumsBelow);
-            sh->setGroupSummaryRight(v & kWsColSumsRight);
-            return true;
-        }
+            return readFlag(r, &libxl::Sheet::setPrintGridlines);
+        case kWsBool:
+            return readWsBool(r);
         case kHorizontalPageBreaks:
-        case kVerticalPageBreaks: {
-            size_t n = in.u16();
-            if (!in.ok() || n > in.remaining() / 6) return truncated();
-            for (size_t i = 0; i < n; ++i) {
-                int at = in.u16();
-                in.skip(4);
-                if (r.id == kHorizontalPageBreaks)
-                    sh->setHorPageBreak(at, true);
-                else
-                    sh->setVerPageBreak(at, true);
-            }
-            return true;
-        }
+        case kVerticalPageBreaks:
+            return readPageBreaks(r);
         case kHeader:
-        case kFooter: {
-            std::wstring text = r.size > 0 ? in.unicodeString(false) : std::wstring();
-            if (!in.ok()) return truncated();
-            (r.id == kHeader ? header_ : footer_) = text;
-            (r.id == kHeader ? hasHeader_ : hasFooter_) = true;
-            return true;
-        }
+        case kFooter:
+            return readHeaderFooter(r);
         case kHCenter:
-            sh->setHCenter(in.u16() != 0);
-            break;
+            return readFlag(r, &libxl::Sheet::setHCenter);
         case kVCenter:
-            sh->setVCenter(in.u16() != 0);
-            break;
-        case kLeftMargin: {
-            double v = in.f64();
-            if (in.ok()) sh->setMarginLeft(v);
-            break;
-        }
-        case kRightMargin: {
-            double v = in.f64();
-            if (in.ok()) sh->setMarginRight(v);
-            break;
-        }
-        case kTopMargin: {
-            double v = in.f64();
-            if (in.ok()) sh->setMarginTop(v);
-            break;
-        }
-        case kBottomMargin: {
-            double v = in.f64();
-            if (in.ok()) sh->setMarginBottom(v);
-            break;
-        }
-        case kSetup: {
-            int paper = in.u16(), scale = in.u16();
-            in.skip(6);
-            uint16_t flags = in.u16();
-            in.skip(4);
-            double hm = in.f64(), fm = in.f64();
-            if (!in.ok()) return truncated();
-            if (!(flags & kSetupNoPrinterData)) {
-                sh->setPaper(libxl::Paper(paper));
-                if (scale >= 10 && scale <= 400) sh->setPrintZoom(scale);
-                sh->setLandscape(!(flags & kSetupPortrait));
-            }
-            if (std::isfinite(hm) && std::isfinite(fm)) {
-                headerMargin_ = hm;
-                footerMargin_ = fm;
-                hasSetup_ = true;
-            }
-            return true;
-        }
+            return readFlag(r, &libxl::Sheet::setVCenter);
+        case kLeftMargin:
+            return readMargin(r, &libxl::Sheet::setMarginLeft);
+        case kRightMargin:
+            return readMargin(r, &libxl::Sheet::setMarginRight);
+        case kTopMargin:
+            return readMargin(r, &libxl::Sheet::setMarginTop);
+        case kBottomMargin:
+            return readMargin(r, &libxl::Sheet::setMarginBottom);
+        case kSetup:
+            return readSetup(r);
         case kProtect:
-            protect_ = in.u16() != 0;
-            break;
+            return readProtect(r);
         case kPassword:
-            passwordHash_ = in.u16();
-            break;
-        case kDefaultRowHeight: {
-            in.u16();
-            int twips = in.u16();
-            if (in.ok()) defaultRowTwips_ = twips & 0x7FFF;
-            return true;
-        }
-        case kColInfo: {
-            int first = in.u16(), last = in.u16(), width = in.u16();
-            size_t xf = in.u16();
-            uint16_t flags = in.u16();
-            if (!in.ok()) return truncated();
-            if (first >= kMaxCols || last < first) return true;
-            last = std::min(last, kMaxCols - 1);
-            libxl::Format* f = s_.format(xf);
-            // Widths are kept to two decimals, finer than the 1/256 the file stores.
-            double chars = std::round(width / 256.0 * 100) / 100;
-            if (!(flags & kColUserSet) && unsigned(width) == defaultColumnUnits(sh)) chars = -1;
-            sh->setCol(first, last, chars, f, flags & kColHidden);
-            int level = (flags >> 8) & 7;
-            if (level || (flags & kColCollapsed))
-                sh->setColOutlineLevel(first, last, level, flags & kColCollapsed);
-            return true;
-        }
-        case kRow: {
-            int row = in.u16();
-            in.skip(4);
-            unsigned miyRw = in.u16();
-            int twips = int(miyRw & 0x7FFF);
-            in.skip(4);
-            uint16_t flags = in.u16();
-            size_t xf = in.u16() & 0x0FFF;
-            if (!in.ok()) return truncated();
-            if (row >= kMaxRows) return true;
-            // The height is the row's whether or not marked as set by a person.
-            // One not set by a person at the default (flagged so, equal to the
-            // book's or to the file's own) is the height of any row and adds nothing.
-            bool hidden = flags & kRowHidden;
-            bool ownHeight = (flags & kRowCustomHeight) ||
-                             (!(miyRw & kRowDefaultHeight) &&
-                              twips != std::lround(sh->defaultRowHeight() * 20) && twips != defaultRowTwips_);
-            libxl::Format* f = (flags & kRowFormatted) ? s_.format(xf) : nullptr;
-            if (ownHeight || f)
-                sh->setRow(row, ownHeight ? twips / 20.0 : -1, f, hidden);
-            else if (hidden)
-                sh->setRowHidden(row, true);
-            int level = flags & 7;
-            if (level || (flags & kRowCollapsed)) sh->setRowOutlineLevel(row, level, flags & kRowCollapsed);
-            return true;
-        }
-        case kWindow2: {
-            uint16_t flags = in.u16();
-            if (!in.ok()) return truncated();
-            sh->setDisplayGridlines(flags & kWin2Gridlines);
-            frozen_ = flags & kWin2Frozen;
-            return true;
-        }
-        case kScl: {
-            int num = in.u16(), den = in.u16();
-            if (!in.ok()) return truncated();
-            if (den > 0) {
-                int zoom = num * 100 / den;
-                if (zoom >= 10 && zoom <= 400) sh->setZoom(zoom);
-            }
-            return true;
-        }
-        case kPane: {
-            paneCols_ = in.u16();
-            paneRows_ = in.u16();
-            if (!in.ok()) return truncated();
-            return true;
-        }
-        case kMergedCells: {
-            size_t n = in.u16();
-            if (!in.ok() || n > in.remaining() / 8) return truncated();
-            merges_ += n;
-            if (merges_ > kMaxMerges) {
-                s_.error =
-                    "too many merged ranges on one sheet (more than " + std::to_string(kMaxMerges) + ")";
-                return false;
-            }
-            for (size_t i = 0; i < n; ++i) {
-                int r1 = in.u16(), r2 = in.u16(), c1 = in.u16(), c2 = in.u16();
-                if (r1 <= r2 && c1 <= c2 && c2 < kMaxCols && (r1 != r2 || c1 != c2))
-                    sh->setMerge(r1, r2, c1, c2);
-            }
-            return true;
-        }
+            return readPassword(r);
+        case kDefaultRowHeight:
+            return readDefaultRowHeight(r);
+        case kColInfo:
+            return readColInfo(r);
+        case kRow:
+            return readRow(r);
+        case kWindow2:
+            return readWindow2(r);
+        case kScl:
+            return readScl(r);
+        case kPane:
+            return readPane(r);
+        case kMergedCells:
+            return readMergedCells(r);
         default:
             handled = false;
             return true;
     }
-    if (!in.ok()) return truncated();
+}
+
+bool SheetSettingsReader::truncated(const Record& r) {
+    s_.error = truncatedMessage(r);
+    return false;
+}
+
+// A record of one 16-bit flag; a short one still sets what it holds before it is refused.
+bool SheetSettingsReader::readFlag(const Record& r, void (libxl::Sheet::*set)(bool)) {
+    ByteReader in = r.reader();
+    (sheet_->*set)(in.u16() != 0);
+    return in.ok() || truncated(r);
+}
+
+bool SheetSettingsReader::readMargin(const Record& r, void (libxl::Sheet::*set)(double)) {
+    ByteReader in = r.reader();
+    double v = in.f64();
+    if (!in.ok()) return truncated(r);
+    (sheet_->*set)(v);
+    return true;
+}
+
+bool SheetSettingsReader::readWsBool(const Record& r) {
+    ByteReader in = r.reader();
+    uint16_t v = in.u16();
+    if (!in.ok()) return truncated(r);
+    sheet_->setGroupSummaryBelow(v & kWsRowSumsBelow);
+    sheet_->setGroupSummaryRight(v & kWsColSumsRight);
+    return true;
+}
+
+bool SheetSettingsReader::readPageBreaks(const Record& r) {
+    ByteReader in = r.reader();
+    size_t n = in.u16();
+    if (!in.ok() || n > in.remaining() / 6) return truncated(r);
+    for (size_t i = 0; i < n; ++i) {
+        int at = in.u16();
+        in.skip(4);
+        if (r.id == kHorizontalPageBreaks)
+            sheet_->setHorPageBreak(at, true);
+        else
+            sheet_->setVerPageBreak(at, true);
+    }
+    return true;
+}
+
+bool SheetSettingsReader::readHeaderFooter(const Record& r) {
+    ByteReader in = r.reader();
+    std::wstring text = r.size > 0 ? in.unicodeString(false) : std::wstring();
+    if (!in.ok()) return truncated(r);
+    (r.id == kHeader ? header_ : footer_) = text;
+    (r.id == kHeader ? hasHeader_ : hasFooter_) = true;
+    return true;
+}
+
+bool SheetSettingsReader::readSetup(const Record& r) {
+    ByteReader in = r.reader();
+    int paper = in.u16(), scale = in.u16();
+    in.skip(6);
+    uint16_t flags = in.u16();
+    in.skip(4);
+    double hm = in.f64(), fm = in.f64();
+    if (!in.ok()) return truncated(r);
+    if (!(flags & kSetupNoPrinterData)) {
+        sheet_->setPaper(libxl::Paper(paper));
+        if (scale >= 10 && scale <= 400) sheet_->setPrintZoom(scale);
+        sheet_->setLandscape(!(flags & kSetupPortrait));
+    }
+    if (std::isfinite(hm) && std::isfinite(fm)) {
+        headerMargin_ = hm;
+        footerMargin_ = fm;
+        hasSetup_ = true;
+    }
+    return true;
+}
+
+bool SheetSettingsReader::readProtect(const Record& r) {
+    ByteReader in = r.reader();
+    protect_ = in.u16() != 0;
+    return in.ok() || truncated(r);
+}
+
+bool SheetSettingsReader::readPassword(const Record& r) {
+    ByteReader in = r.reader();
+    passwordHash_ = in.u16();
+    return in.ok() || truncated(r);
+}
+
+bool SheetSettingsReader::readDefaultRowHeight(const Record& r) {
+    ByteReader in = r.reader();
+    in.u16();
+    int twips = in.u16();
+    if (in.ok()) defaultRowTwips_ = twips & 0x7FFF;
+    return true;
+}
+
+bool SheetSettingsReader::readColInfo(const Record& r) {
+    ByteReader in = r.reader();
+    int first = in.u16(), last = in.u16(), width = in.u16();
+    size_t xf = in.u16();
+    uint16_t flags = in.u16();
+    if (!in.ok()) return truncated(r);
+    if (first >= kMaxCols || last < first) return true;
+    last = std::min(last, kMaxCols - 1);
+    libxl::Format* f = s_.format(xf);
+    // Widths are kept to two decimals, finer than the 1/256 the file stores.
+    double chars = std::round(width / 256.0 * 100) / 100;
+    if (!(flags & kColUserSet) && unsigned(width) == defaultColumnUnits(sheet_)) chars = -1;
+    sheet_->setCol(first, last, chars, f, flags & kColHidden);
+    int level = (flags >> 8) & 7;
+    if (level || (flags & kColCollapsed))
+        sheet_->setColOutlineLevel(first, last, level, flags & kColCollapsed);
+    return true;
+}
+
+bool SheetSettingsReader::readRow(const Record& r) {
+    ByteReader in = r.reader();
+    int row = in.u16();
+    in.skip(4);
+    unsigned miyRw = in.u16();
+    int twips = int(miyRw & 0x7FFF);
+    in.skip(4);
+    uint16_t flags = in.u16();
+    size_t xf = in.u16() & 0x0FFF;
+    if (!in.ok()) return truncated(r);
+    if (row >= kMaxRows) return true;
+    // The height is the row's whether or not marked as set by a person.
+    // One not set by a person at the default (flagged so, equal to the
+    // book's or to the file's own) is the height of any row and adds nothing.
+    bool hidden = flags & kRowHidden;
+    bool ownHeight = (flags & kRowCustomHeight) ||
+                     (!(miyRw & kRowDefaultHeight) && twips != std::lround(sheet_->defaultRowHeight() * 20) &&
+                      twips != defaultRowTwips_);
+    libxl::Format* f = (flags & kRowFormatted) ? s_.format(xf) : nullptr;
+    if (ownHeight || f)
+        sheet_->setRow(row, ownHeight ? twips / 20.0 : -1, f, hidden);
+    else if (hidden)
+        sheet_->setRowHidden(row, true);
+    int level = flags & 7;
+    if (level || (flags & kRowCollapsed)) sheet_->setRowOutlineLevel(row, level, flags & kRowCollapsed);
+    return true;
+}
+
+bool SheetSettingsReader::readWindow2(const Record& r) {
+    ByteReader in = r.reader();
+    uint16_t flags = in.u16();
+    if (!in.ok()) return truncated(r);
+    sheet_->setDisplayGridlines(flags & kWin2Gridlines);
+    frozen_ = flags & kWin2Frozen;
+    return true;
+}
+
+bool SheetSettingsReader::readScl(const Record& r) {
+    ByteReader in = r.reader();
+    int num = in.u16(), den = in.u16();
+    if (!in.ok()) return truncated(r);
+    if (den > 0) {
+        int zoom = num * 100 / den;
+        if (zoom >= 10 && zoom <= 400) sheet_->setZoom(zoom);
+    }
+    return true;
+}
+
+bool SheetSettingsReader::readPane(const Record& r) {
+    ByteReader in = r.reader();
+    paneCols_ = in.u16();
+    paneRows_ = in.u16();
+    return in.ok() || truncated(r);
+}
+
+bool SheetSettingsReader::readMergedCells(const Record& r) {
+    ByteReader in = r.reader();
+    size_t n = in.u16();
+    if (!in.ok() || n > in.remaining() / 8) return truncated(r);
+    merges_ += n;
+    if (merges_ > kMaxMerges) {
+        s_.error = "too many merged ranges on one sheet (more than " + std::to_string(kMaxMerges) + ")";
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        int r1 = in.u16(), r2 = in.u16(), c1 = in.u16(), c2 = in.u16();
+        if (r1 <= r2 && c1 <= c2 && c2 < kMaxCols && (r1 != r2 || c1 != c2)) sheet_->setMerge(r1, r2, c1, c2);
+    }
     return true;
 }
 

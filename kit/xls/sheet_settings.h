@@ -25,6 +25,24 @@ public:
     void finish();
 
 private:
+    // One handler per record; each reports a fault in s_.error and returns false.
+    bool truncated(const Record& r);
+    bool readFlag(const Record& r, void (libxl::Sheet::*set)(bool));
+    bool readMargin(const Record& r, void (libxl::Sheet::*set)(double));
+    bool readWsBool(const Record& r);
+    bool readPageBreaks(const Record& r);
+    bool readHeaderFooter(const Record& r);
+    bool readSetup(const Record& r);
+    bool readProtect(const Record& r);
+    bool readPassword(const Record& r);
+    bool readDefaultRowHeight(const Record& r);
+    bool readColInfo(const Record& r);
+    bool readRow(const Record& r);
+    bool readWindow2(const Record& r);
+    bool readScl(const Record& r);
+    bool readPane(const Record& r);
+    bool readMergedCells(const Record& r);
+
     ReadState& s_;
     libxl::Sheet* sheet_;
     std::wstring header_, footer_;

@@ -65,11 +65,4 @@ bool parseXmlDom(ZipReader& zip, const std::string& part, XmlElement& root, std:
     return true;
 }
 
-bool parseXmlDomText(const std::string& part, std::string_view text, XmlElement& root, std::string& error) {
-    DomBuilder builder;
-    if (!parseXmlText(part, text, builder, error)) return false;
-    root = std::move(builder.root_);
-    return true;
-}
-
 }  // namespace kit::xlsx

@@ -1,6 +1,7 @@
 // A small element tree for the small parts (workbook, styles, relationships,
-// comments, drawings), built on the hardened streaming reader. Names are
-// local (prefixes dropped).
+// content types, comments, drawings), built on the hardened streaming reader:
+// every small part is read this way, so the streaming reader is the one expat
+// path beside the bulk scanner. Names are local (prefixes dropped).
 #pragma once
 #include <string>
 #include <string_view>
@@ -33,6 +34,5 @@ struct XmlElement {
 };
 
 bool parseXmlDom(ZipReader& zip, const std::string& part, XmlElement& root, std::string& error);
-bool parseXmlDomText(const std::string& part, std::string_view text, XmlElement& root, std::string& error);
 
 }  // namespace kit::xlsx

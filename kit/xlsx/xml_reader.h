@@ -2,7 +2,9 @@
 // document type declaration stops the parser (so no entity is ever
 // expanded), nesting is capped, and every fault names the part and line.
 // Element and attribute names reach handlers without their prefix, so
-// transitional and strict documents read alike.
+// transitional and strict documents read alike. The kit's only expat path:
+// the small parts' tree (xml_dom.h) is built on it, and the bulk scanner
+// hands it the documents it does not read itself.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -2,6 +2,7 @@
 // comments, drawings), built on the hardened streaming reader. Names are
 // local (prefixes dropped).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,7 +33,17 @@ struct XmlElement {
     }
 };
 
-bool parseXmlDom(ZipReader& zip, const std::string& part, XmlElement& root, std::string& error);
+// The text a part's reader takes into the model, which counts as content
+// (see contentCredit): in each item element, the text of its text elements
+// (the item itself may be one) not below a skip element; an item holds up to
+// maxChars characters.
+struct DomContent {
+    std::string_view item, text, skip;
+    std::uint64_t maxChars = 0;
+};
+
+bool parseXmlDom(ZipReader& zip, const std::string& part, XmlElement& root, std::string& error,
+                 const DomContent& content = {});
 bool parseXmlDomText(const std::string& part, std::string_view text, XmlElement& root, std::string& error);
 
 }  // namespace kit::xlsx

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/xlsx/package_reader.h"
 #include "model/dump.h"
 
 namespace xlsx_test {
@@ -33,6 +34,15 @@ BookPtr load(const std::string& bytes, std::string* error) {
         return nullptr;
     }
     return book;
+}
+
+bool readWithLimits(const std::string& bytes, const kit::xlsx::PackageLimits& limits, std::string& error,
+                    BookPtr* loaded) {
+    BookPtr book = newBook();
+    const bool ok = kit::xlsx::readPackage(*book, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           bytes.size(), kit::ReadRange{}, limits, error);
+    if (loaded) *loaded = std::move(book);
+    return ok;
 }
 
 std::string dump(libxl::Book& book) {

@@ -28,6 +28,17 @@ std::string bigText(std::size_t size) {
     return text;
 }
 
+// A part of one byte over and over, which deflates far past any ratio, and
+// limits that judge it once past a megabyte (a few chunks).
+std::string repetitiveArchive(std::size_t size) {
+    return zipOf({{"part.xml", std::string(size, 'x')}});
+}
+ZipLimits judgedPastOneMegabyte() {
+    ZipLimits limits;
+    limits.ratioFloorBytes = 1 << 20;
+    return limits;
+}
+
 struct Result {
     bool ok = false;
     std::string bytes, error;
@@ -129,9 +140,8 @@ TEST(ZipAhead, RefusesWhatThePlainStreamRefuses) {
 // chunks reach the sink, so the same part stops at the same chunk, or not at
 // all, either way.
 TEST(ZipAhead, RatiosLeaveOutTheSinksContentAlike) {
-    const std::string archive = zipOf({{"part.xml", std::string(8u << 20, 'x')}});
-    ZipLimits limits;
-    limits.ratioFloorBytes = 1 << 20;
+    const std::string archive = repetitiveArchive(8u << 20);
+    const ZipLimits limits = judgedPastOneMegabyte();
     for (const int percent : {0, 50, 100}) {
         SCOPED_TRACE(percent);
         const Result plain = run(archive, false, limits, -1, percent);
@@ -147,15 +157,13 @@ TEST(ZipAhead, RatiosLeaveOutTheSinksContentAlike) {
 // to expat, leaves the package counting that chunk alone, not those inflated
 // ahead meanwhile: the part read again is judged alike either way.
 TEST(ZipAhead, APartReadAgainIsJudgedAlike) {
-    const std::string archive = zipOf({{"part.xml", std::string(4u << 20, 'x')}});
-    ZipLimits limits;
-    limits.ratioFloorBytes = 1 << 20;
+    const std::string archive = repetitiveArchive(4u << 20);
     for (const bool ahead : {false, true}) {
         SCOPED_TRACE(ahead);
         ZipReader zip;
         std::string error;
-        ASSERT_TRUE(
-            zip.open(reinterpret_cast<const unsigned char*>(archive.data()), archive.size(), error, limits));
+        ASSERT_TRUE(zip.open(reinterpret_cast<const unsigned char*>(archive.data()), archive.size(), error,
+                             judgedPastOneMegabyte()));
         auto stopSlowly = [](const char*, std::size_t) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time to inflate ahead
             return false;

@@ -90,7 +90,7 @@ std::map<CellKey, BoxSize> noteSizes(const std::string& vml) {
 bool readComments(ZipReader& zip, const std::string& part, const std::string& vmlPart, libxl::Sheet& sheet,
                   std::string& error) {
     XmlElement root;
-    if (!parseXmlDom(zip, part, root, error)) return false;
+    if (!parseXmlDom(zip, part, root, error, {"comment", "t", "rPh", kMaxContentTextChars})) return false;
     std::map<CellKey, BoxSize> sizes;
     if (!vmlPart.empty() && zip.has(vmlPart)) {
         std::string vml;  // some 600 bytes a note, scanned as text: no tree to bound
@@ -110,7 +110,7 @@ bool readComments(ZipReader& zip, const std::string& part, const std::string& vm
         if (const XmlElement* text = c.child("text")) text->appendAllText(utf8, "rPh");
         std::wstring text = toWide(utf8);
         decodeEscapes(text);
-        if (text.size() > 32767) text.resize(32767);
+        if (text.size() > kMaxContentTextChars) text.resize(kMaxContentTextChars);
         const wchar_t* author = nullptr;
         if (const char* id = c.attr("authorId")) {
             long index = std::atol(id);

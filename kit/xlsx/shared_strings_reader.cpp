@@ -19,6 +19,7 @@ public:
             }
             inItem_ = true;
             utf8_.clear();
+            spelled_ = 0;
         } else if (name == "rPh") {
             ++phonetic_;
         } else if (name == "t" && inItem_ && phonetic_ == 0) {
@@ -32,14 +33,17 @@ public:
             --phonetic_;
         } else if (name == "si" && inItem_) {
             inItem_ = false;
+            contentBytes += contentCredit(spelled_, utf8_.size(), kMaxContentTextChars);
             text_.clear();
             appendWide(text_, utf8_);
             decodeEscapes(text_);
             out_.add(text_);
         }
     }
-    void characters(const char* s, int len) override {
-        if (inText_) utf8_.append(s, len);
+    void characters(const char* s, int len, std::size_t spelled) override {
+        if (!inText_) return;
+        utf8_.append(s, len);
+        spelled_ += spelled;
     }
 
 private:
@@ -48,6 +52,7 @@ private:
     bool inItem_ = false, inText_ = false;
     int phonetic_ = 0;
     std::string utf8_;
+    std::size_t spelled_ = 0;  // bytes of the document utf8_ came from
     std::wstring text_;
 };
 

@@ -18,7 +18,8 @@ constexpr std::size_t kMaxSheets = 65535;
 
 bool readWorkbook(ZipReader& zip, const std::string& part, WorkbookInfo& info, std::string& error) {
     XmlElement root;
-    if (!parseXmlDom(zip, part, root, error)) return false;
+    if (!parseXmlDom(zip, part, root, error, {"definedName", "definedName", {}, kMaxContentFormulaChars}))
+        return false;
     if (root.name != "workbook") {
         error = "the workbook part " + part + " does not hold a workbook";
         return false;

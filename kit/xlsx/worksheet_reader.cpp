@@ -22,7 +22,7 @@ namespace kit::xlsx {
 namespace {
 
 constexpr double kMaxColWidth = 255, kMaxRowHeight = 409;
-constexpr std::size_t kMaxTextLength = 32767;
+constexpr std::size_t kMaxTextLength = kMaxContentTextChars;
 
 enum class ValueType { Number, Shared, FormulaString, Inline, Boolean, Error, Date };
 
@@ -161,6 +161,7 @@ public:
                     inValue_ = true;
                     hasValue_ = true;
                     value_.clear();
+                    valueSpelled_ = 0;
                 }
                 return;
             case 'f':
@@ -171,6 +172,7 @@ public:
                     inInline_ = true;
                     hasValue_ = true;
                     value_.clear();
+                    valueSpelled_ = 0;
                 }
                 return;
             case 't':
@@ -236,13 +238,16 @@ public:
         }
     }
 
-    void characters(const char* s, int len) override {
-        if (inValue_ || inText_)
+    void characters(const char* s, int len, std::size_t spelled) override {
+        if (inValue_ || inText_) {
             value_.append(s, len);
-        else if (inFormula_)
+            valueSpelled_ += spelled;
+        } else if (inFormula_) {
             formula_.append(s, len);
-        else if (inHeaderFooter_)
+            formulaSpelled_ += spelled;
+        } else if (inHeaderFooter_) {
             headerFooterText_.append(s, len);
+        }
     }
 
     // Settings that arrive in pieces are applied once the part is read.
@@ -321,6 +326,7 @@ private:
         placeCell(c.hasRef ? &c.ref : nullptr);
         if (!fault.empty()) return true;
         hasValue_ = c.hasValue;
+        valueSpelled_ = c.value.size();  // the shortcut takes values that need no decoding
         commitCell(c.value);
         inCell_ = false;
         return true;
@@ -372,6 +378,7 @@ private:
         inFormula_ = true;
         hasFormula_ = true;
         formula_.clear();
+        formulaSpelled_ = 0;
         const char* t = attrOf(attrs, "t");
         sharedIndex_ = -1;
         sharedMaster_ = false;
@@ -400,6 +407,7 @@ private:
     }
 
     void commitCell(std::string_view value) {
+        creditContent(value);
         std::wstring formula;
         if (hasFormula_ && formulaKind_ != 'd') formula = formulaText();  // data tables keep their values
         if (!rowWanted(row_) || !in_.cells) return;
@@ -410,6 +418,16 @@ private:
             return;
         }
         writeValue(value, format);
+    }
+
+    // A text value and a formula text are content, whether or not this load
+    // keeps the row: a file is judged alike whatever range is read. Other
+    // values are a few bytes at most.
+    void creditContent(std::string_view value) {
+        if (hasValue_ && (type_ == ValueType::FormulaString || type_ == ValueType::Inline))
+            contentBytes += contentCredit(valueSpelled_, value.size(), kMaxContentTextChars);
+        if (hasFormula_)
+            contentBytes += contentCredit(formulaSpelled_, formula_.size(), kMaxContentFormulaChars);
     }
 
     // The formula with its cached result, its text as the file gives it.
@@ -654,6 +672,8 @@ private:
     ValueType type_ = ValueType::Number;
     long style_ = -1;
     std::string value_, formula_, headerFooterText_;
+    // Bytes of the document value_ and formula_ were read from.
+    std::size_t valueSpelled_ = 0, formulaSpelled_ = 0;
     std::unordered_map<long, SharedFormula> shared_;
     Breaks breaks_ = Breaks::None;
     std::wstring header_, footer_;

@@ -3,6 +3,7 @@
 // every small part is read this way, so the streaming reader is the one expat
 // path beside the bulk scanner. Names are local (prefixes dropped).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,16 @@ struct XmlElement {
     }
 };
 
-bool parseXmlDom(ZipReader& zip, const std::string& part, XmlElement& root, std::string& error);
+// The text a part's reader takes into the model, which counts as content
+// (see contentCredit): in each item element, the text of its text elements
+// (the item itself may be one) not below a skip element; an item holds up to
+// maxChars characters.
+struct DomContent {
+    std::string_view item, text, skip;
+    std::uint64_t maxChars = 0;
+};
+
+bool parseXmlDom(ZipReader& zip, const std::string& part, XmlElement& root, std::string& error,
+                 const DomContent& content = {});
 
 }  // namespace kit::xlsx

@@ -34,7 +34,7 @@ void XMLCALL onEnd(void* data, const XML_Char* name) {
 
 void XMLCALL onText(void* data, const XML_Char* text, int len) {
     auto* s = static_cast<ParseState*>(data);
-    s->handler.characters(text, len);
+    s->handler.characters(text, len, static_cast<std::size_t>(XML_GetCurrentByteCount(s->parser)));
     if (!s->handler.fault.empty()) XML_StopParser(s->parser, XML_FALSE);
 }
 
@@ -115,7 +115,7 @@ bool parseXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handler, 
     Parser parser(part, handler);
     bool streamed = zip.stream(
         part, [&](const char* data, std::size_t size) { return parser.feed(data, size, false, error); },
-        error, maxBytes);
+        error, maxBytes, &handler.contentBytes);
     if (!streamed) return false;
     return parser.feed(nullptr, 0, true, error);
 }

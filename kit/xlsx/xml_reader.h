@@ -6,7 +6,9 @@
 // the small parts' tree (xml_dom.h) is built on it, and the bulk scanner
 // hands it the documents it does not read itself.
 #pragma once
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,12 +24,33 @@ public:
     // attrs: name, value, name, value, ..., null (names still prefixed; use attrOf).
     virtual void startElement(std::string_view name, const char** attrs) = 0;
     virtual void endElement(std::string_view name) = 0;
-    virtual void characters(const char*, int) {}
+    // Text, decoded; spelled is the bytes of the document it was read from
+    // (entities, character references, line ends and CDATA markers as written).
+    virtual void characters(const char*, int, std::size_t /*spelled*/) {}
 
     // A handler that meets bad content sets this; parsing stops and the
     // fault is reported with the part and line.
     std::string fault;
+    // Bytes of the part the handler has taken into the model as content,
+    // each text counted once by contentCredit; the zip-bomb ratios leave
+    // them out (see ZipReader).
+    std::uint64_t contentBytes = 0;
 };
+
+// The most characters of one text, and of one formula, the model holds.
+constexpr std::uint64_t kMaxContentTextChars = 32767, kMaxContentFormulaChars = 8192;
+
+// What one text the reader takes into the model (a cell's value or formula,
+// a shared string, a comment, a defined name's formula) counts as content:
+// the bytes the document spells it with, but at most 8 for each byte it
+// decodes to (the longest plain spelling, "&quot;", takes 6) and at most 8 a
+// character for the longest such text the model holds (the writer spells a
+// character in 7 at most, "_x0001_"). Padding inside a text the model cuts
+// or takes small is no content.
+inline std::uint64_t contentCredit(std::uint64_t spelled, std::uint64_t decoded, std::uint64_t maxChars) {
+    constexpr std::uint64_t kMaxSpelling = 8;
+    return std::min({spelled, kMaxSpelling * decoded, kMaxSpelling * maxChars});
+}
 
 // The local part of a possibly prefixed name.
 inline std::string_view localName(std::string_view name) {

@@ -172,9 +172,9 @@ XmlScanner::Step XmlScanner::text(std::size_t end, bool complete) {
                std::memchr(p, '\r', static_cast<std::size_t>(e - p))) {
         decoded_.clear();
         if (!decode(p, e, decoded_, false)) return Step::Failed;
-        handler_.characters(decoded_.data(), static_cast<int>(decoded_.size()));
+        handler_.characters(decoded_.data(), static_cast<int>(decoded_.size()), end - pos_);
     } else if (e > p) {
-        handler_.characters(p, static_cast<int>(e - p));
+        handler_.characters(p, static_cast<int>(e - p), end - pos_);
     }
     pos_ = end;
     return Step::Done;
@@ -200,7 +200,8 @@ XmlScanner::Step XmlScanner::markup(bool last) {
             if (close == std::string::npos) return need("CDATA section");
             if (openStarts_.empty())
                 return fail("malformed XML: CDATA outside the root element"), Step::Failed;
-            handler_.characters(buffer_.data() + start + 9, static_cast<int>(close - start - 9));
+            handler_.characters(buffer_.data() + start + 9, static_cast<int>(close - start - 9),
+                                close + 3 - start);
             pos_ = close + 3;
             return Step::Done;
         }
@@ -401,7 +402,7 @@ bool parseBulkXmlPart(ZipReader& zip, const std::string& part, XmlHandler& handl
             }
             return scanner.feed(data, size, error);
         },
-        error, maxBytes);
+        error, maxBytes, &handler.contentBytes);
     if (useExpat) {
         error.clear();
         return parseXmlPart(zip, part, handler, error, maxBytes);

@@ -121,14 +121,22 @@ std::string ZipReader::entryName(const std::string& part) const {
     return name ? std::string(name) : std::string();
 }
 
-ZipReader::Inflow::Inflow(ZipReader& zip, const std::string& part, std::uint64_t maxBytes)
-    : zip_(zip), part_(part), maxBytes_(maxBytes) {
+ZipReader::Inflow::Inflow(ZipReader& zip, const std::string& part, std::uint64_t maxBytes,
+                          const std::uint64_t* content)
+    : zip_(zip),
+      part_(part),
+      maxBytes_(maxBytes),
+      content_(content),
+      inflatedBefore_(zip.inflated_),
+      contentBefore_(zip.content_) {
     if (maxBytes_ == 0 || (maxBytes_ > zip_.limits_.maxPartBytes && maxBytes_ != kAnySize))
         maxBytes_ = zip_.limits_.maxPartBytes;
 }
 
 ZipReader::Inflow::~Inflow() {
     if (file_) zip_fclose(file_);
+    zip_.inflated_ = inflatedBefore_ + admitted_;
+    if (content_) zip_.content_ = contentBefore_ + *content_;
 }
 
 bool ZipReader::Inflow::open(std::string& error) {
@@ -155,52 +163,62 @@ bool ZipReader::Inflow::open(std::string& error) {
     return true;
 }
 
-long long ZipReader::Inflow::pull(char* buffer, std::size_t capacity, std::string& error) {
+long long ZipReader::Inflow::pull(char* buffer, std::size_t capacity, Mark& mark, std::string& error) {
     zip_int64_t n = zip_fread(file_, buffer, capacity);
     if (n < 0) {
         error = zipErrorText(zip_error_code_zip(zip_file_get_error(file_))) + " in " + part_;
         return -1;
     }
     total_ += n;
-    zip_.inflated_ += n;
-    const ZipLimits& limits = zip_.limits_;
-    auto beyondRatio = [&](std::uint64_t inflated, std::uint64_t from) {
-        return inflated > limits.ratioFloorBytes &&
-               inflated / std::max<std::uint64_t>(from, 1) > limits.maxRatio;
-    };
+    // The compressed bytes read so far, not the size the header declares.
+    mark = {total_, zip_.source_->bytesRead() - consumedBefore_, inflatedBefore_ + total_};
     if (total_ > maxBytes_) {
         error = "part " + part_ + " inflates past the size limit (possible zip bomb)";
         return -1;
     }
-    // The compressed bytes read so far, not the size the header declares.
-    if (beyondRatio(total_, zip_.source_->bytesRead() - consumedBefore_)) {
-        error = "part " + part_ + " inflates more than " + std::to_string(limits.maxRatio) +
-                " times its compressed size (possible zip bomb)";
-        return -1;
-    }
-    if (beyondRatio(zip_.inflated_, zip_.archiveBytes_)) {
-        error = "the package inflates more than " + std::to_string(limits.maxRatio) +
-                " times its size (possible zip bomb)";
-        return -1;
-    }
-    if (zip_.inflated_ > limits.maxTotalBytes) {
+    if (mark.packageBytes > zip_.limits_.maxTotalBytes) {
         error = "the package inflates past the size limit (possible zip bomb)";
         return -1;
     }
     return n;
 }
 
-bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& error,
-                       std::uint64_t maxBytes) {
-    Inflow in(*this, part, maxBytes);
-    if (!in.open(error)) return false;
+bool ZipReader::Inflow::admit(const Mark& mark, std::string& error) {
+    const ZipLimits& limits = zip_.limits_;
+    auto beyondRatio = [&](std::uint64_t inflated, std::uint64_t content, std::uint64_t from) {
+        const std::uint64_t other = inflated > content ? inflated - content : 0;
+        return other > limits.ratioFloorBytes && other / std::max<std::uint64_t>(from, 1) > limits.maxRatio;
+    };
+    const std::uint64_t content = content_ ? *content_ : 0;
+    if (beyondRatio(mark.partBytes, content, mark.consumed)) {
+        error = "part " + part_ + " inflates more than " + std::to_string(limits.maxRatio) +
+                " times its compressed size (possible zip bomb)";
+        return false;
+    }
+    if (beyondRatio(mark.packageBytes, contentBefore_ + content, zip_.archiveBytes_)) {
+        error = "the package inflates more than " + std::to_string(limits.maxRatio) +
+                " times its size (possible zip bomb)";
+        return false;
+    }
+    admitted_ = mark.partBytes;
+    return true;
+}
+
+bool ZipReader::Inflow::drainInto(const Sink& sink, std::string& error) {
     std::vector<char> buffer(kChunkBytes);
     for (;;) {
-        long long n = in.pull(buffer.data(), buffer.size(), error);
-        if (n < 0) return false;
-        if (n == 0) return true;
+        Mark mark;
+        long long n = pull(buffer.data(), buffer.size(), mark, error);
+        if (n <= 0) return n == 0;
+        if (!admit(mark, error)) return false;
         if (!sink(buffer.data(), static_cast<std::size_t>(n))) return false;
     }
+}
+
+bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& error, std::uint64_t maxBytes,
+                       const std::uint64_t* content) {
+    Inflow in(*this, part, maxBytes, content);
+    return in.open(error) && in.drainInto(sink, error);
 }
 
 bool ZipReader::read(const std::string& part, std::string& out, std::string& error, std::uint64_t maxBytes) {

@@ -2,7 +2,9 @@
 // limits that keep a hostile archive from exhausting memory or time: entry
 // count, bytes per part held whole, and how far a part and the whole package
 // inflate beyond the bytes they came from, all counted as the bytes arrive
-// (declared sizes can lie).
+// (declared sizes can lie). The ratios leave out the content a part's reader
+// takes into the model: texts and formulas repeated thousands of times
+// deflate far beyond any ratio, and they cost what they hold.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -25,13 +27,20 @@ struct ZipLimits {
     std::uint64_t maxPartBytes = 0xFFFFFFFFull;
     // All parts read, inflated; none beyond the ratio below unless a caller sets one.
     std::uint64_t maxTotalBytes = ~0ull;
-    // Spreadsheet XML deflates by ten to fifty times; a part that inflates
-    // by more than maxRatio times the compressed bytes it has consumed, once
-    // past ratioFloorBytes, is a bomb (a 1 MB file must not become 50 million
-    // cells). The package as a whole is held to the same ratio against the
-    // archive's size, so that many parts each below the floor are no way round.
+    // Spreadsheet XML deflates by ten to fifty times; a part whose bytes
+    // other than content inflate to more than maxRatio times the compressed
+    // bytes it has consumed, once past ratioFloorBytes, is a bomb (a 1 MB
+    // file must not become 50 million cells, nor a gigabyte of white space).
+    // The package as a whole is held to the same ratio against the archive's
+    // size, so that many parts each below the floor are no way round. A
+    // chunk is judged before its sink has seen it, its content uncounted:
+    // the floor must stay well above kChunkBytes.
     std::uint64_t maxRatio = 200;
     std::uint64_t ratioFloorBytes = 16ull << 20;
+    // Parts the archive declares at least this big inflate on a second thread
+    // ahead of their sink (below it a thread costs more than it saves). What
+    // a part yields, and whether it is refused, is the same either way.
+    std::uint64_t inflateAheadFromBytes = 1u << 20;
 };
 
 class ZipReader {
@@ -52,13 +61,17 @@ public:
     // without regard to case or percent-encoding); empty when there is none.
     std::string entryName(const std::string& part) const;
     // Sink gets the inflated bytes in chunks; it answers false to stop (its own error set).
-    // maxBytes 0 is the limits' maxPartBytes.
+    // maxBytes 0 is the limits' maxPartBytes. content, when given, is raised
+    // by the sink (on its own thread) with the bytes of the part it has taken
+    // into the model as content, each counted at most once, up to what it
+    // holds (see contentCredit in xml_reader.h); the ratios leave them out.
     using Sink = std::function<bool(const char* data, std::size_t size)>;
-    bool stream(const std::string& part, const Sink& sink, std::string& error, std::uint64_t maxBytes = 0);
+    bool stream(const std::string& part, const Sink& sink, std::string& error, std::uint64_t maxBytes = 0,
+                const std::uint64_t* content = nullptr);
     // The same, inflating on a second thread a few chunks ahead of the sink,
     // for big parts. The sink must not use this reader.
     bool streamAhead(const std::string& part, const Sink& sink, std::string& error,
-                     std::uint64_t maxBytes = 0);
+                     std::uint64_t maxBytes = 0, const std::uint64_t* content = nullptr);
     bool read(const std::string& part, std::string& out, std::string& error, std::uint64_t maxBytes = 0);
 
     class Inflow;  // one part being inflated (zip_inflow.h)
@@ -69,7 +82,9 @@ private:
     std::unique_ptr<CountingSource> source_;
     zip* archive_ = nullptr;
     ZipLimits limits_;
-    std::uint64_t archiveBytes_ = 0, inflated_ = 0;
+    std::uint64_t archiveBytes_ = 0;
+    // Inflated bytes handed to sinks so far, and their content.
+    std::uint64_t inflated_ = 0, content_ = 0;
 };
 
 }  // namespace kit::xlsx

@@ -1,7 +1,10 @@
 // Inflating a big part on a second thread while the sink parses: a few chunk
 // buffers circulate between the two, so memory stays bounded whatever the
 // part's size, and the sink sees the same chunks, faults and order as
-// through stream().
+// through stream(). Each chunk carries its mark, judged against the ratios
+// on the sink's side as stream() judges it: the content the sink has taken
+// is known there, and the answer cannot depend on how far ahead the
+// inflating has run.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -16,13 +19,13 @@ namespace kit::xlsx {
 namespace {
 
 constexpr std::size_t kChunksAhead = 4;
-constexpr std::uint64_t kAheadFromBytes = 1u << 20;  // below this a thread costs more than it saves
 
 struct Relay {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::vector<char>> chunks;
     std::vector<std::size_t> sizes;
+    std::vector<ZipReader::Inflow::Mark> marks;
     std::deque<std::size_t> filled, empty;
     bool finished = false, failed = false, stop = false;
     std::string fault;
@@ -41,7 +44,7 @@ void inflateInto(ZipReader::Inflow& in, Relay& relay) {
         std::string fault;
         long long n;
         try {
-            n = in.pull(relay.chunks[slot].data(), relay.chunks[slot].size(), fault);
+            n = in.pull(relay.chunks[slot].data(), relay.chunks[slot].size(), relay.marks[slot], fault);
         } catch (const std::bad_alloc&) {
             n = -1;
             fault = "out of memory while inflating";
@@ -82,31 +85,23 @@ private:
     std::thread& thread_;
 };
 
-bool inOneThread(ZipReader::Inflow& in, const ZipReader::Sink& sink, std::string& error) {
-    std::vector<char> buffer(ZipReader::kChunkBytes);
-    for (;;) {
-        long long n = in.pull(buffer.data(), buffer.size(), error);
-        if (n <= 0) return n == 0;
-        if (!sink(buffer.data(), static_cast<std::size_t>(n))) return false;
-    }
-}
-
 }  // namespace
 
 bool ZipReader::streamAhead(const std::string& part, const Sink& sink, std::string& error,
-                            std::uint64_t maxBytes) {
-    Inflow in(*this, part, maxBytes);
+                            std::uint64_t maxBytes, const std::uint64_t* content) {
+    Inflow in(*this, part, maxBytes, content);
     if (!in.open(error)) return false;
-    if (in.declaredSize() < kAheadFromBytes) return inOneThread(in, sink, error);
+    if (in.declaredSize() < limits_.inflateAheadFromBytes) return in.drainInto(sink, error);
     Relay relay;
     relay.chunks.assign(kChunksAhead, std::vector<char>(kChunkBytes));
     relay.sizes.assign(kChunksAhead, 0);
+    relay.marks.assign(kChunksAhead, {});
     for (std::size_t i = 0; i < kChunksAhead; ++i) relay.empty.push_back(i);
     std::thread inflater;
     try {
         inflater = std::thread(inflateInto, std::ref(in), std::ref(relay));
     } catch (const std::system_error&) {
-        return inOneThread(in, sink, error);  // no thread to be had: inflate in turn
+        return in.drainInto(sink, error);  // no thread to be had: inflate in turn
     }
     bool ok = true;
     {
@@ -120,7 +115,8 @@ bool ZipReader::streamAhead(const std::string& part, const Sink& sink, std::stri
                 slot = relay.filled.front();
                 relay.filled.pop_front();
             }
-            const bool more = sink(relay.chunks[slot].data(), relay.sizes[slot]);
+            const bool more =
+                in.admit(relay.marks[slot], error) && sink(relay.chunks[slot].data(), relay.sizes[slot]);
             {
                 std::lock_guard<std::mutex> lock(relay.mutex);
                 relay.empty.push_back(slot);

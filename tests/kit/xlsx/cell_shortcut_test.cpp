@@ -34,7 +34,7 @@ public:
         flush();
         events += "E " + std::string(name) + "\n";
     }
-    void characters(const char* s, int len) override { text.append(s, len); }
+    void characters(const char* s, int len, std::size_t) override { text.append(s, len); }
 
     bool cell(const ScannedCell& c) override {
         if (!takeCells_) return false;

@@ -182,16 +182,6 @@ std::string lieAboutSize(std::string bytes, const std::string& name, std::uint32
     return bytes;
 }
 
-bool readWithLimits(const std::string& bytes, const kit::xlsx::PackageLimits& limits, std::string& error,
-                    BookPtr* loaded = nullptr) {
-    BookPtr book = newBook();
-    kit::model::BookImport import(dynamic_cast<kit::model::BookImpl&>(*book));
-    const bool ok = kit::xlsx::readPackage(import, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                           bytes.size(), kit::ReadRange{}, limits, error);
-    if (loaded) *loaded = std::move(book);
-    return ok;
-}
-
 const char kSstHead[] = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
 
 // The shared strings are kept whole by the model, so their bytes are what bounds them.

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/xlsx/package_reader.h"
+#include "model/book_impl.h"
 #include "model/dump.h"
+#include "model/import.h"
 
 namespace xlsx_test {
 
@@ -33,6 +36,16 @@ BookPtr load(const std::string& bytes, std::string* error) {
         return nullptr;
     }
     return book;
+}
+
+bool readWithLimits(const std::string& bytes, const kit::xlsx::PackageLimits& limits, std::string& error,
+                    BookPtr* loaded) {
+    BookPtr book = newBook();
+    kit::model::BookImport import(dynamic_cast<kit::model::BookImpl&>(*book));
+    const bool ok = kit::xlsx::readPackage(import, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           bytes.size(), kit::ReadRange{}, limits, error);
+    if (loaded) *loaded = std::move(book);
+    return ok;
 }
 
 std::string dump(libxl::Book& book) {

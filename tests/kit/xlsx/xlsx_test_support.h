@@ -9,6 +9,10 @@
 
 #include "libxl.h"
 
+namespace kit::xlsx {
+struct PackageLimits;
+}
+
 namespace xlsx_test {
 
 struct BookRelease {
@@ -23,6 +27,9 @@ BookPtr newBook();
 std::string save(libxl::Book& book);
 // A book loaded from bytes; error holds the book's message when loading fails.
 BookPtr load(const std::string& bytes, std::string* error = nullptr);
+// The same with explicit limits; the book is handed back when loaded is given.
+bool readWithLimits(const std::string& bytes, const kit::xlsx::PackageLimits& limits, std::string& error,
+                    BookPtr* loaded = nullptr);
 std::string dump(libxl::Book& book);
 
 // A zip archive of the given parts, each deflated.

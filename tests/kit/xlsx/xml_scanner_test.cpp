@@ -25,7 +25,7 @@ public:
         flush();
         events += "E " + std::string(name) + "\n";
     }
-    void characters(const char* s, int len) override { text.append(s, len); }
+    void characters(const char* s, int len, std::size_t) override { text.append(s, len); }
     void flush() {
         if (!text.empty()) events += "T [" + text + "]\n";
         text.clear();

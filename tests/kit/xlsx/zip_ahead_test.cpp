@@ -1,10 +1,13 @@
 // Inflating ahead on a second thread hands the sink what the plain stream
-// hands it: the same bytes, the same refusals of damaged or oversized parts,
-// and a prompt stop when the sink gives up.
+// hands it: the same bytes, the same refusals of damaged or oversized parts
+// at the same chunk, whatever content the sink counts, and a prompt stop
+// when the sink gives up.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "kit/xlsx/zip_reader.h"
 #include "xlsx_test_support.h"
@@ -25,17 +28,31 @@ std::string bigText(std::size_t size) {
     return text;
 }
 
+// A part of one byte over and over, which deflates far past any ratio, and
+// limits that judge it once past a megabyte (a few chunks).
+std::string repetitiveArchive(std::size_t size) {
+    return zipOf({{"part.xml", std::string(size, 'x')}});
+}
+ZipLimits judgedPastOneMegabyte() {
+    ZipLimits limits;
+    limits.ratioFloorBytes = 1 << 20;
+    return limits;
+}
+
 struct Result {
     bool ok = false;
     std::string bytes, error;
     int chunks = 0;
 };
 
-Result run(const std::string& archive, bool ahead, ZipLimits limits = {}, int stopAfter = -1) {
+// contentPercent: the share of each chunk the sink counts as content (none: no count).
+Result run(const std::string& archive, bool ahead, ZipLimits limits = {}, int stopAfter = -1,
+           int contentPercent = -1) {
     Result out;
     ZipReader zip;
     if (!zip.open(reinterpret_cast<const unsigned char*>(archive.data()), archive.size(), out.error, limits))
         return out;
+    std::uint64_t content = 0;
     auto sink = [&](const char* data, std::size_t size) {
         if (out.chunks == stopAfter) {
             out.error = "stopped by the sink";
@@ -43,9 +60,16 @@ Result run(const std::string& archive, bool ahead, ZipLimits limits = {}, int st
         }
         ++out.chunks;
         out.bytes.append(data, size);
+        if (contentPercent >= 0) {
+            content += size * static_cast<unsigned>(contentPercent) / 100;
+            // Slow enough for the inflating to run ahead, as it does behind a parser.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         return true;
     };
-    out.ok = ahead ? zip.streamAhead("part.xml", sink, out.error) : zip.stream("part.xml", sink, out.error);
+    const std::uint64_t* counted = contentPercent >= 0 ? &content : nullptr;
+    out.ok = ahead ? zip.streamAhead("part.xml", sink, out.error, 0, counted)
+                   : zip.stream("part.xml", sink, out.error, 0, counted);
     return out;
 }
 
@@ -108,6 +132,50 @@ TEST(ZipAhead, RefusesWhatThePlainStreamRefuses) {
         EXPECT_FALSE(ahead.error.empty());
         EXPECT_EQ(ahead.error, plain.error);
         EXPECT_EQ(ahead.bytes, plain.bytes);
+    }
+}
+
+// The content a sink has counted is known only once it has parsed a chunk,
+// while the inflating may be chunks ahead: the ratios are judged as the
+// chunks reach the sink, so the same part stops at the same chunk, or not at
+// all, either way.
+TEST(ZipAhead, RatiosLeaveOutTheSinksContentAlike) {
+    const std::string archive = repetitiveArchive(8u << 20);
+    const ZipLimits limits = judgedPastOneMegabyte();
+    for (const int percent : {0, 50, 100}) {
+        SCOPED_TRACE(percent);
+        const Result plain = run(archive, false, limits, -1, percent);
+        const Result ahead = run(archive, true, limits, -1, percent);
+        EXPECT_EQ(plain.ok, percent == 100) << plain.error;
+        EXPECT_EQ(ahead.ok, plain.ok);
+        EXPECT_EQ(ahead.error, plain.error);
+        EXPECT_EQ(ahead.chunks, plain.chunks);
+    }
+}
+
+// A sink that stops at its first chunk, as the scanner does to hand a part
+// to expat, leaves the package counting that chunk alone, not those inflated
+// ahead meanwhile: the part read again is judged alike either way.
+TEST(ZipAhead, APartReadAgainIsJudgedAlike) {
+    const std::string archive = repetitiveArchive(4u << 20);
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead);
+        ZipReader zip;
+        std::string error;
+        ASSERT_TRUE(zip.open(reinterpret_cast<const unsigned char*>(archive.data()), archive.size(), error,
+                             judgedPastOneMegabyte()));
+        auto stopSlowly = [](const char*, std::size_t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time to inflate ahead
+            return false;
+        };
+        EXPECT_FALSE(ahead ? zip.streamAhead("part.xml", stopSlowly, error)
+                           : zip.stream("part.xml", stopSlowly, error));
+        std::uint64_t content = 0;
+        auto takeAll = [&](const char*, std::size_t size) {
+            content += size;
+            return true;
+        };
+        EXPECT_TRUE(zip.stream("part.xml", takeAll, error, 0, &content)) << error;
     }
 }
 

@@ -6,8 +6,11 @@
 #
 # Installs the peers it needs (Debian packages, npm xlsx), builds our engine
 # in build-bench (Release) and the C peers, writes the input files once with
-# our engine, then prints one markdown table per task. Engines that cannot be
-# found are skipped with a note. Files go to build-bench/compare/.
+# our engine, then prints one markdown table per task. The engines of a task
+# take turns run by run (peers/measure.py); each table gives wall, user and
+# system time, minor page faults and peak memory, with the load average before
+# and after. Engines that cannot be found are skipped with a note. Files go to
+# build-bench/compare/.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

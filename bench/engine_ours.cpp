@@ -7,8 +7,9 @@
 // (distinct strings, xlsx); step build, save-mem, save-file, load,
 // load-read-all or load-info. Build steps fill the model first (untimed in
 // "seconds", included in "total"); load steps read FILE. Prints one line:
-//   engine=ours task=T seconds=S total=S peak_kb=K bytes=B cells=N [extra]
-// seconds covers the named step only; total everything after start-up.
+//   engine=ours task=T seconds=S total=S peak_kb=K minflt=F bytes=B cells=N [extra]
+// seconds covers the named step only; total everything after start-up;
+// minflt counts the process's minor page faults, start-up included.
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,10 +31,10 @@ double since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-long peakKb() {
+struct rusage selfUsage() {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return usage;
 }
 
 std::size_t heapInUse() {
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
         std::snprintf(extra, sizeof extra, " sheets=%d", book->sheetCount());
     }
     book->release();
-    std::printf("engine=ours task=%s seconds=%.4f total=%.4f peak_kb=%ld bytes=%ld cells=%ld%s\n", argv[1],
-                seconds, since(start), peakKb(), bytes, cells, extra);
+    const struct rusage usage = selfUsage();
+    std::printf("engine=ours task=%s seconds=%.4f total=%.4f peak_kb=%ld minflt=%ld bytes=%ld cells=%ld%s\n",
+                argv[1], seconds, since(start), usage.ru_maxrss, usage.ru_minflt, bytes, cells, extra);
     return 0;
 }

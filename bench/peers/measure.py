@@ -5,13 +5,17 @@
 Each plan line is TAB-separated: task, engine, flags, command (run without a
 shell). flags is "-" or a comma list: "anyrc" accepts any exit status (a tool
 whose status does not tell success), "skip:<note>" prints the note in place
-of running. Each command runs N times (fewer once it has used the budget of
-seconds and ran three times) under run_one, whose wall time and peak memory
-(wait4) cover the whole process. A command that prints
-key=value pairs may report bytes= (output size) and cells= (checked against
-C for write and read tasks).
+of running. The engines of a task take turns (A B C A B C ...), so that a
+change in the machine's load falls on all of them alike; each runs N times
+(fewer once it has used the budget of seconds and ran three times) under
+run_one, whose wall, user and system time, minor page faults and peak memory
+(wait4) cover the whole process. The load average is printed before and after
+each task, with a warning when it exceeds half the cores. A command that
+prints key=value pairs may report bytes= (output size) and cells= (checked
+against C for write and read tasks).
 """
 import argparse
+import os
 import shlex
 import statistics
 import subprocess
@@ -34,7 +38,8 @@ def run_once(runner, command, any_rc):
             err.seek(0)
             message = err.read().decode(errors="replace").strip().splitlines()
             return None, "exit %d: %s" % (status, message[-1] if message else "")
-    return {"wall": float(report["wall"]), "peak_kb": int(report["peak_kb"]),
+    return {"wall": float(report["wall"]), "user": float(report["user"]), "sys": float(report["sys"]),
+            "minflt": int(report["minflt"]), "peak_kb": int(report["peak_kb"]),
             "fields": parse(" ".join(lines[:-1]))}, None
 
 
@@ -47,19 +52,32 @@ def parse(text):
     return fields
 
 
-def measure(runner, entry, runs, budget, cells):
-    runs_done, spent = [], 0.0
+def measure_task(runner, entries, runs, budget, cells):
+    """Runs the entries of one task in turns; returns one result per entry."""
+    state = [{"runs": [], "spent": 0.0} if "skip" not in e else {"skip": e["skip"]} for e in entries]
     for _ in range(runs):
-        result, error = run_once(runner, entry["command"], "anyrc" in entry["flags"])
-        if error:
-            return {"error": error}
-        reported = result["fields"].get("cells")
-        if cells and reported is not None and int(reported) != cells and entry["checks_cells"]:
-            return {"error": "saw %s cells, expected %d" % (reported, cells)}
-        runs_done.append(result)
-        spent += result["wall"]
-        if spent > budget and len(runs_done) >= 3:
-            break
+        for entry, st in zip(entries, state):
+            if "skip" in st or "error" in st:
+                continue
+            if st["spent"] > budget and len(st["runs"]) >= 3:
+                continue
+            print("running %s" % entry["engine"], file=sys.stderr, flush=True)
+            result, error = run_once(runner, entry["command"], "anyrc" in entry["flags"])
+            reported = result["fields"].get("cells") if result else None
+            if not error and cells and reported is not None and int(reported) != cells and entry["checks_cells"]:
+                error = "saw %s cells, expected %d" % (reported, cells)
+            if error:
+                st["error"] = error
+                continue
+            st["runs"].append(result)
+            st["spent"] += result["wall"]
+    return [summarize(st) for st in state]
+
+
+def summarize(st):
+    if "skip" in st or "error" in st:
+        return st
+    runs_done = st["runs"]
     walls = sorted(r["wall"] for r in runs_done)
     step = [float(r["fields"]["seconds"]) for r in runs_done if "seconds" in r["fields"]]
     return {
@@ -67,10 +85,26 @@ def measure(runner, entry, runs, budget, cells):
         "min": walls[0],
         "max": walls[-1],
         "n": len(walls),
+        "user": statistics.median(r["user"] for r in runs_done),
+        "sys": statistics.median(r["sys"] for r in runs_done),
+        "minflt": statistics.median(r["minflt"] for r in runs_done),
         "peak_kb": max(r["peak_kb"] for r in runs_done),
         "bytes": runs_done[-1]["fields"].get("bytes"),
         "step": statistics.median(step) if step else None,
     }
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return [float(x) for x in f.read().split()[:3]]
+
+
+def print_load(before, after):
+    cores = os.cpu_count() or 1
+    print("\nLoad average (1, 5, 15 min) before %s, after %s; %d cores."
+          % (" ".join("%.2f" % x for x in before), " ".join("%.2f" % x for x in after), cores))
+    if max(before[0], after[0]) > cores / 2:
+        print("**The load was above half the cores: these figures do not count.**")
 
 
 def megabytes(value):
@@ -79,8 +113,8 @@ def megabytes(value):
 
 def print_table(task, rows):
     print("\n### %s\n" % task)
-    print("| engine | median s | min–max s | runs | peak MB | output MB | × ours |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
+    print("| engine | median s | min–max s | runs | user s | sys s | minor faults | peak MB | output MB | × ours |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     ours = next((r for e, r in rows if e == OURS and "median" in r), None)
     notes = []
     for engine, r in rows:
@@ -92,8 +126,9 @@ def print_table(task, rows):
             continue
         out = megabytes(int(r["bytes"])) if r["bytes"] not in (None, "-1") and task.endswith("write") else "–"
         ratio = "%.2f" % (r["median"] / ours["median"]) if ours else "–"
-        print("| %s | %.3f | %.3f–%.3f | %d | %.0f | %s | %s |"
-              % (engine, r["median"], r["min"], r["max"], r["n"], r["peak_kb"] / 1024, out, ratio))
+        print("| %s | %.3f | %.3f–%.3f | %d | %.3f | %.3f | %.0f | %.0f | %s | %s |"
+              % (engine, r["median"], r["min"], r["max"], r["n"], r["user"], r["sys"], r["minflt"],
+                 r["peak_kb"] / 1024, out, ratio))
     for note in notes:
         print("\n- " + note)
     sys.stdout.flush()
@@ -103,14 +138,15 @@ def print_steps(rows):
     print("\n### our engine, step by step\n")
     print("The step column times the named step inside the process (build excluded for saves);")
     print("the whole-process median includes start-up, building the model and releasing it.\n")
-    print("| task | step s | whole process s | peak MB | bytes |")
-    print("|---|---:|---:|---:|---:|")
+    print("| task | step s | whole process s | user s | sys s | minor faults | peak MB | bytes |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
     for task, r in rows:
         if "median" not in r:
-            print("| %s | %s | | | |" % (task, r.get("error", r.get("skip"))))
+            print("| %s | %s | | | | | | |" % (task, r.get("error", r.get("skip"))))
             continue
         step = "%.3f" % r["step"] if r["step"] is not None else "–"
-        print("| %s | %s | %.3f | %.0f | %s |" % (task, step, r["median"], r["peak_kb"] / 1024, r["bytes"] or "–"))
+        print("| %s | %s | %.3f | %.3f | %.3f | %.0f | %.0f | %s |"
+              % (task, step, r["median"], r["user"], r["sys"], r["minflt"], r["peak_kb"] / 1024, r["bytes"] or "–"))
     sys.stdout.flush()
 
 
@@ -123,23 +159,28 @@ def main():
     options = parser.parse_args()
 
     # The plan comes grouped by task: print each table as soon as its task is done.
-    current, rows = None, []
+    tasks = []
     for line in sys.stdin:
         if not line.strip() or line.startswith("#"):
             continue
         task, engine, flags, command = line.rstrip("\n").split("\t", 3)
-        if task != current:
-            flush(current, rows)
-            current, rows = task, []
+        if not tasks or tasks[-1][0] != task:
+            tasks.append((task, []))
         flags = [] if flags == "-" else flags.split(",")
-        skip = next((f[5:] for f in flags if f.startswith("skip:")), None)
-        entry = {"command": shlex.split(command), "flags": flags,
+        entry = {"engine": engine, "command": shlex.split(command), "flags": flags,
                  "checks_cells": task.endswith(("write", "read"))}
-        print("running %s / %s" % (task, engine), file=sys.stderr, flush=True)
-        result = {"skip": skip} if skip else measure(options.runner, entry, options.runs, options.budget,
-                                                     options.cells)
-        rows.append((engine, result))
-    flush(current, rows)
+        skip = next((f[5:] for f in flags if f.startswith("skip:")), None)
+        if skip:
+            entry["skip"] = skip
+        tasks[-1][1].append(entry)
+    for task, entries in tasks:
+        print("running %s" % task, file=sys.stderr, flush=True)
+        before = load_average()
+        results = measure_task(options.runner, entries, options.runs, options.budget, options.cells)
+        after = load_average()
+        flush(task, [(e["engine"], r) for e, r in zip(entries, results)])
+        print_load(before, after)
+        sys.stdout.flush()
 
 
 def flush(task, rows):

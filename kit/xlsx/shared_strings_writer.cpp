@@ -24,9 +24,9 @@ SharedStringsWriter::SharedStringsWriter() : slots_(1024, 0) {}
 void SharedStringsWriter::grow() {
     std::vector<std::uint32_t> slots(slots_.size() * 2, 0);
     std::size_t mask = slots.size() - 1;
-    for (std::uint32_t i = 0; i < offsets_.size(); ++i) {
-        if (lengths_[i] & kUnindexed) continue;
-        std::size_t pos = hashes_[i] & mask;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].length & kBorrowed) continue;
+        std::size_t pos = entries_[i].hash & mask;
         while (slots[pos] != 0) pos = (pos + 1) & mask;
         slots[pos] = i + 1;
     }
@@ -43,13 +43,13 @@ std::uint32_t SharedStringsWriter::add(std::wstring_view text) {
 std::uint32_t SharedStringsWriter::addNew(std::uint32_t id, std::wstring_view text) {
     if (id >= byId_.size())
         byId_.resize(std::max<std::size_t>(static_cast<std::size_t>(id) + 1, byId_.size() * 2), 0);
-    auto index = static_cast<std::uint32_t>(offsets_.size());
-    const std::size_t start = arena_.size();
-    appendEscaped(arena_, text, false);
-    std::uint32_t flag = needsSpacePreserve(text) ? kPreserve : 0;
-    offsets_.push_back(start);
-    lengths_.push_back(static_cast<std::uint32_t>(arena_.size() - start) | flag | kUnindexed);
-    hashes_.push_back(0);
+    auto index = static_cast<std::uint32_t>(entries_.size());
+    Entry e;
+    e.wide = text.data();
+    e.length =
+        static_cast<std::uint32_t>(text.size()) | (needsSpacePreserve(text) ? kPreserve : 0) | kBorrowed;
+    e.hash = 0;
+    entries_.push_back(e);
     byId_[id] = index + 1;
     return index;
 }
@@ -62,17 +62,20 @@ std::uint32_t SharedStringsWriter::find(std::wstring_view text) {
     std::size_t mask = slots_.size() - 1;
     std::size_t pos = h & mask;
     while (std::uint32_t slot = slots_[pos]) {
-        std::uint32_t i = slot - 1;
-        if (hashes_[i] == h && (lengths_[i] & kPreserve) == flag && at(i) == scratch_) return i;
+        const Entry& e = entries_[slot - 1];
+        if (e.hash == h && (e.length & (kPreserve | kBorrowed)) == flag && escaped(e) == scratch_)
+            return slot - 1;
         pos = (pos + 1) & mask;
     }
-    auto index = static_cast<std::uint32_t>(offsets_.size());
-    offsets_.push_back(arena_.size());
-    lengths_.push_back(static_cast<std::uint32_t>(scratch_.size()) | flag);
-    hashes_.push_back(h);
+    auto index = static_cast<std::uint32_t>(entries_.size());
+    Entry e;
+    e.offset = arena_.size();
+    e.length = static_cast<std::uint32_t>(scratch_.size()) | flag;
+    e.hash = h;
+    entries_.push_back(e);
     arena_ += scratch_;
     slots_[pos] = index + 1;
-    if (offsets_.size() * 2 > slots_.size()) grow();
+    if (entries_.size() * 2 > slots_.size()) grow();
     return index;
 }
 
@@ -82,16 +85,19 @@ void SharedStringsWriter::write(std::string& out, const std::function<void(std::
     if (spill)
         out.reserve(spillSize + 4096);
     else
-        out.reserve(out.size() + arena_.size() + offsets_.size() * 16 + 256);
+        out.reserve(out.size() + arena_.size() + entries_.size() * 32 + 256);
     w.declaration();
     w.open("sst");
     w.attr("xmlns", ns::kMain);
     w.attr("count", static_cast<long long>(references_));
-    w.attr("uniqueCount", static_cast<long long>(offsets_.size()));
+    w.attr("uniqueCount", static_cast<long long>(entries_.size()));
     w.close();
-    for (std::uint32_t i = 0; i < offsets_.size(); ++i) {
-        out.append((lengths_[i] & kPreserve) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
-        out.append(at(i));
+    for (const Entry& e : entries_) {
+        out.append((e.length & kPreserve) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
+        if (e.length & kBorrowed)
+            appendEscaped(out, std::wstring_view(e.wide, e.length & kLength), false);
+        else
+            out.append(escaped(e));
         out.append("</t></si>");
         if (spill && out.size() >= spillSize) (*spill)(out);
     }
@@ -100,9 +106,7 @@ void SharedStringsWriter::write(std::string& out, const std::function<void(std::
 
 void SharedStringsWriter::release() {
     std::string().swap(arena_);
-    std::vector<std::size_t>().swap(offsets_);
-    std::vector<std::uint32_t>().swap(lengths_);
-    std::vector<std::uint32_t>().swap(hashes_);
+    std::vector<Entry>().swap(entries_);
     std::vector<std::uint32_t>().swap(byId_);
     std::vector<std::uint32_t>(1024, 0).swap(slots_);
 }

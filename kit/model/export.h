@@ -25,6 +25,8 @@ public:
     libxl::Sheet& sheet() const { return *sheet_; }
     // A cursor over the sheet's cells; the sheet must not change while it walks.
     RowCursor cells() const { return RowCursor(sheet_->cells()); }
+    // How many cells the cursor visits, for sizing buffers up front.
+    std::size_t cellCount() const { return sheet_->cells().cellCount(); }
     // The text of a string cell's pool id, also as a NUL-terminated string.
     std::wstring_view text(StringPool::Id id) const { return book_->pool().view(id); }
     const wchar_t* textData(StringPool::Id id) const { return book_->pool().text(id); }

@@ -5,13 +5,13 @@
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
 #include <cstring>
 #include <mutex>
 
 #include "compound_chains.h"
+#include "vector_output.h"
 
 namespace kit::xls {
 namespace {
@@ -123,7 +123,11 @@ bool writeCompoundFile(const char* name, const std::vector<const std::vector<uin
                        std::vector<uint8_t>& out, std::string& error) {
     initGsf();
     InsideGsf inside;
-    GRef<GsfOutput> sink(gsf_output_memory_new());
+    size_t streamSize = 0;
+    for (const std::vector<uint8_t>* part : parts) streamSize += part->size();
+    GRef<GsfOutput> sink(newVectorOutput(out));
+    // The stream, a 4-byte allocation entry per 512-byte sector, the header and directory.
+    out.reserve(streamSize + streamSize / 64 + 16384);
     GRef<GsfOutfile> ole(sink.p ? gsf_outfile_msole_new(sink.p) : nullptr);
     if (!ole.p) {
         error = "cannot create compound file";
@@ -140,17 +144,12 @@ bool writeCompoundFile(const char* name, const std::vector<const std::vector<uin
         }
     }
     ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
-    if (!ok) {
+    if (!gsf_output_is_closed(sink.p)) ok = gsf_output_close(sink.p) && ok;
+    if (!ok || out.empty()) {
+        out.clear();
         error = "cannot write compound file";
         return false;
     }
-    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.p));
-    gsf_off_t n = gsf_output_size(sink.p);
-    if (!bytes || n <= 0) {
-        error = "cannot write compound file";
-        return false;
-    }
-    out.assign(bytes, bytes + n);
     return true;
 }
 

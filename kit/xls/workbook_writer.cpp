@@ -18,6 +18,9 @@ namespace {
 constexpr uint16_t kBiff8 = 0x0600, kGlobalsStream = 0x0005, kWorksheetStream = 0x0010;
 // Excel opens small workbook streams kept in the mini stream badly; pad to the cutoff.
 constexpr size_t kMiniStreamCutoff = 4096;
+// Room reserved per cell: a NUMBER record, the largest of the common ones, and a share of its row.
+// Reserving more than is used costs only address space, growing costs a copy.
+constexpr size_t kReservedBytesPerCell = 20;
 
 void writeBof(RecordWriter& w, uint16_t type) {
     w.begin(kBof, 16);
@@ -38,6 +41,7 @@ bool writeSheet(WriteState& s, int index, std::vector<uint8_t>& out) {
     }
     libxl::Sheet* sh = &cells->sheet();
     bool active = s.book.activeSheet() == index;
+    out.reserve(4096 + cells->cellCount() * kReservedBytesPerCell);
     RecordWriter w(out);
     writeBof(w, kWorksheetStream);
     writeSheetHead(s, sh, active, w);

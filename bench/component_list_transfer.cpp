@@ -6,6 +6,7 @@
 // Every run is a child process of its own (scenario_child.h). One line per
 // scenario, times the median of the runs:
 //   component_list <format>-<step> cells=<n> seconds=<s> min=<s> max=<s> peak_kb=<kb> bytes=<b>
+//   step_minflt=<f>
 // Steps:
 //   host-copy      one copy of the host list, made and released: what a
 //                  host that copied lists into and out of a call would pay.
@@ -177,44 +178,44 @@ const Scenario kScenarios[] = {
          TestHost host(ZXL_BUNDLE_PATH);
          const Instance wb = newWorkbook(host, run.format);
          Lists lists = workloadLists(run.format, run.rows);
-         const auto t = Clock::now();
+         const bench::StepTimer step;
          build(host, wb, std::move(lists));
-         return Result{since(t), 0};
+         return step.result(0);
      }},
     {"save-file",
      [](const Run& run) {
          TestHost host(ZXL_BUNDLE_PATH);
          const Instance wb = newWorkbook(host, run.format);
          build(host, wb, workloadLists(run.format, run.rows));
-         const auto t = Clock::now();
+         const bench::StepTimer step;
          save(host, wb, run.path);
-         return Result{since(t), bench::fileSize(run.path)};
+         return step.result(bench::fileSize(run.path));
      }},
     {"load",
      [](const Run& run) {
          TestHost host(ZXL_BUNDLE_PATH);
          const Instance wb = newWorkbook(host, run.format);
-         const auto t = Clock::now();
+         const bench::StepTimer step;
          load(host, wb, run.path);
-         return Result{since(t), bench::fileSize(run.path)};
+         return step.result(bench::fileSize(run.path));
      }},
     {"extract",
      [](const Run& run) {
          TestHost host(ZXL_BUNDLE_PATH);
          const Instance wb = newWorkbook(host, run.format);
          load(host, wb, run.path);
-         const auto t = Clock::now();
+         const bench::StepTimer step;
          const Value list = extract(host, wb, run.firstSheetRows());
-         return Result{since(t), bench::fileSize(run.path)};
+         return step.result(bench::fileSize(run.path));
      }},
     {"load-read-all",
      [](const Run& run) {
          TestHost host(ZXL_BUNDLE_PATH);
          const Instance wb = newWorkbook(host, run.format);
-         const auto t = Clock::now();
+         const bench::StepTimer step;
          load(host, wb, run.path);
          const Value list = extract(host, wb, run.firstSheetRows());
-         return Result{since(t), bench::fileSize(run.path)};
+         return step.result(bench::fileSize(run.path));
      }},
 };
 

@@ -1,6 +1,7 @@
 // Runs a benchmark scenario in child processes of its own, so that its peak
 // memory is its own, and prints one line:
 //   <label> <scenario> cells=<n> seconds=<s> min=<s> max=<s> peak_kb=<kb> bytes=<file size>
+// and, for a step timed with StepTimer, step_minflt=<median minor page faults of the step alone>.
 #pragma once
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,11 +19,40 @@ namespace bench {
 struct Result {
     double seconds = 0;
     long bytes = 0;
+    long minflt = -1;  // the step's minor page faults; -1 when not counted
 };
 
 using Clock = std::chrono::steady_clock;
 inline double since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+inline long minorFaults() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Times a step and counts the minor page faults it makes.
+class StepTimer {
+public:
+    StepTimer() : faults_(minorFaults()), start_(Clock::now()) {}
+    Result result(long bytes) const {
+        const double seconds = since(start_);
+        return Result{seconds, bytes, minorFaults() - faults_};
+    }
+
+private:
+    long faults_;
+    Clock::time_point start_;
+};
+
+template <class T>
+T medianOf(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    // An even count has two middle values: their mean, not the larger one.
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 inline std::wstring wide(const std::string& s) {
@@ -42,6 +72,7 @@ inline long fileSize(const std::string& path) {
 inline void runScenario(const char* label, const char* name, int cells, const std::function<Result()>& fn,
                         int repeats) {
     std::vector<double> times;
+    std::vector<long> faults;
     long peak = 0, bytes = 0;
     for (int i = 0; i < repeats; ++i) {
         int fds[2];
@@ -71,15 +102,16 @@ inline void runScenario(const char* label, const char* name, int cells, const st
             return;
         }
         times.push_back(r.seconds);
+        if (r.minflt >= 0) faults.push_back(r.minflt);
         peak = std::max(peak, usage.ru_maxrss);
         bytes = r.bytes;
     }
-    std::sort(times.begin(), times.end());
-    // An even count has two middle runs: their mean, not the slower one.
-    const std::size_t mid = times.size() / 2;
-    const double median = times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
-    std::printf("%s %s cells=%d seconds=%.3f min=%.3f max=%.3f peak_kb=%ld bytes=%ld\n", label, name, cells,
-                median, times.front(), times.back(), peak, bytes);
+    const double median = medianOf(times);
+    const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
+    std::printf("%s %s cells=%d seconds=%.3f min=%.3f max=%.3f peak_kb=%ld bytes=%ld", label, name, cells,
+                median, *fastest, *slowest, peak, bytes);
+    if (!faults.empty()) std::printf(" step_minflt=%ld", medianOf(faults));
+    std::printf("\n");
     std::fflush(stdout);
 }
 

@@ -50,6 +50,12 @@ public:
         if (!sheet) return std::nullopt;
         return SheetExport(*sheet);
     }
+    // Cells of every sheet, for sizing buffers up front.
+    std::size_t cellCount() const {
+        std::size_t n = 0;
+        for (int i = 0; const SheetImpl* sheet = book_.sheetAt(i); ++i) n += sheet->cells().cellCount();
+        return n;
+    }
 
 private:
     BookImpl& book_;

@@ -25,6 +25,10 @@ namespace {
 // (sheets, shared strings) are deflated in pieces on other threads while they
 // are written; see ZipWriter.
 constexpr int kDeflateLevel = 6;
+// Room reserved in the archive per cell, above what a deflated cell usually
+// takes: pages reserved but not written cost no memory, while growing the
+// archive by doubling writes it about twice.
+constexpr std::size_t kReservedBytesPerCell = 8;
 
 struct SheetPlan {
     bool comments = false;
@@ -226,6 +230,7 @@ private:
 bool write(model::BookExport& book, std::vector<unsigned char>& out, std::string& error) {
     out.clear();
     try {
+        out.reserve(65536 + book.cellCount() * kReservedBytesPerCell);
         PackageWriter writer(book, out);
         if (writer.run(error)) return true;
     } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <system_error>
 
@@ -100,12 +101,13 @@ void ParallelDeflater::run(Job& job, Stream& stream) {
         const int flush = job.last ? Z_FINISH : Z_SYNC_FLUSH;
         zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(job.input.data()));
         zs->avail_in = static_cast<uInt>(job.input.size());
-        job.output.resize(deflateBound(zs, static_cast<uLong>(job.input.size())) + 16);
+        job.outputCapacity = deflateBound(zs, static_cast<uLong>(job.input.size())) + 16;
+        job.output.reset(new unsigned char[job.outputCapacity]);
         std::size_t produced = 0;
         for (;;) {
             const auto room =
-                static_cast<uInt>(std::min<std::size_t>(job.output.size() - produced, UINT_MAX));
-            zs->next_out = reinterpret_cast<Bytef*>(&job.output[produced]);
+                static_cast<uInt>(std::min<std::size_t>(job.outputCapacity - produced, UINT_MAX));
+            zs->next_out = job.output.get() + produced;
             zs->avail_out = room;
             int rc = deflate(zs, flush);
             produced += room - zs->avail_out;
@@ -114,9 +116,14 @@ void ParallelDeflater::run(Job& job, Stream& stream) {
                 return;
             }
             if (job.last ? rc == Z_STREAM_END : zs->avail_out != 0) break;
-            if (zs->avail_out == 0) job.output.resize(job.output.size() * 2);
+            if (zs->avail_out == 0) {
+                std::unique_ptr<unsigned char[]> larger(new unsigned char[job.outputCapacity * 2]);
+                std::memcpy(larger.get(), job.output.get(), produced);
+                job.output = std::move(larger);
+                job.outputCapacity *= 2;
+            }
         }
-        job.output.resize(produced);
+        job.outputSize = produced;
     } catch (const std::bad_alloc&) {
         job.failed = true;
     }
@@ -240,7 +247,7 @@ void ParallelDeflater::collect(bool wait) {
         }
         if (job.failed) failed_ = true;
         if (!failed_ && out_) {
-            out_->insert(out_->end(), job.output.begin(), job.output.end());
+            out_->insert(out_->end(), job.output.get(), job.output.get() + job.outputSize);
             crc_ = static_cast<std::uint32_t>(
                 crc32_combine(crc_, job.crc, static_cast<z_off_t>(job.input.size())));
         }

@@ -49,7 +49,11 @@ private:
         std::string_view input;
         std::string dictionary;
         bool last = false;
-        std::string output;
+        // Deflated bytes. Left uninitialised past what deflate wrote: the
+        // bound is several times the usual output, and pages never written
+        // are never faulted in.
+        std::unique_ptr<unsigned char[]> output;
+        std::size_t outputCapacity = 0, outputSize = 0;
         std::uint32_t crc = 0;
         bool done = false, failed = false;
     };

@@ -83,7 +83,7 @@ void SharedStringsWriter::write(std::string& out, const std::function<void(std::
                                 std::size_t spillSize) const {
     XmlWriter w(out);
     if (spill)
-        out.reserve(spillSize + 4096);
+        w.spillTo(spill, spillSize);
     else
         out.reserve(out.size() + arena_.size() + entries_.size() * 32 + 256);
     w.declaration();
@@ -99,7 +99,7 @@ void SharedStringsWriter::write(std::string& out, const std::function<void(std::
         else
             out.append(escaped(e));
         out.append("</t></si>");
-        if (spill && out.size() >= spillSize) (*spill)(out);
+        w.checkpoint();
     }
     w.end("sst");
 }

@@ -36,10 +36,14 @@ public:
     void spillTo(const Spill* spill, std::size_t size) {
         spill_ = spill;
         spillAt_ = size;
+        reserveForPiece();
     }
     // A place where the text may be cut: called between large repeated elements.
     void checkpoint() {
-        if (out_.size() >= spillAt_ && spill_) (*spill_)(out_);
+        if (out_.size() >= spillAt_ && spill_) {
+            (*spill_)(out_);
+            reserveForPiece();
+        }
     }
 
     void declaration() { raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"); }
@@ -99,6 +103,12 @@ private:
         attrName(name);
         appendInt(out_, value);
         out_.push_back('"');
+    }
+
+    // A buffer handed back without room for a piece is sized once, with room
+    // for the element that passes the size, instead of doubling up to it.
+    void reserveForPiece() {
+        if (spill_ && out_.capacity() < spillAt_) out_.reserve(spillAt_ + spillAt_ / 8);
     }
 
     std::string& out_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "interop_support.h"
 #include "libxl.h"
@@ -105,6 +106,45 @@ TEST_P(LibreOfficeReads, NamesOfEveryKindResolve) {
     std::string csv;
     ASSERT_NO_FATAL_FAILURE(saveAsCsv(*book, "names", csv));
     EXPECT_EQ(csv, "10,4,5,5,14\n");
+}
+
+// An xls book holding texts beyond the BMP long enough to continue across
+// records, pairs landing at each offset, in a font of an RGB colour:
+// LibreOffice reads it and writes it again as xlsx, which then holds the same
+// texts and the nearest palette colour.
+TEST(LibreOfficeReadsXls, TextsBeyondTheBmpAndRgbColours) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::LibreOffice);
+    BookPtr book(xlCreateBookW());
+    book->setRgbMode(true);
+    libxl::Sheet* sheet = book->addSheet(L"Text");
+    ASSERT_NE(sheet, nullptr);
+    libxl::Font* font = book->addFont();
+    font->setColor(book->colorPack(250, 5, 5));
+    libxl::Format* reddish = book->addFormat();
+    reddish->setFont(font);
+    std::vector<std::wstring> texts;
+    for (int lead = 0; lead < 4; ++lead) {
+        texts.push_back(std::wstring(std::size_t(lead), L'x') + std::wstring(4200, wchar_t(0x1F600)));
+        ASSERT_TRUE(sheet->writeStr(lead, 0, texts.back().c_str(), reddish));
+    }
+    const std::string dir = freshDir("lo_non_bmp");
+    const std::string path = dir + "/book.xls";
+    ASSERT_TRUE(book->save(std::wstring(path.begin(), path.end()).c_str())) << book->errorMessage();
+    ASSERT_TRUE(sofficeConvert(dir, "book.xls", "xlsx", dir + "/out")) << readFile(dir + "/soffice.log");
+
+    std::string why;
+    BookPtr back = loadBook(dir + "/out/book.xlsx", true, why);
+    ASSERT_TRUE(back) << why;
+    libxl::Sheet* read = back->getSheet(0);
+    ASSERT_NE(read, nullptr);
+    for (int row = 0; row < 4; ++row) {
+        const wchar_t* text = read->readStr(row, 0);
+        ASSERT_NE(text, nullptr) << "row " << row;
+        EXPECT_TRUE(text == texts[std::size_t(row)]) << "row " << row;
+    }
+    libxl::Format* format = read->cellFormat(0, 0);
+    ASSERT_TRUE(format && format->font());
+    EXPECT_EQ(format->font()->color(), libxl::COLOR_RED);
 }
 
 }  // namespace

@@ -89,6 +89,16 @@ log "writing the input files ($rows rows)"
 "$ours" xlsx-save-file "$work/in/mixed.xlsx" "$rows" >/dev/null
 "$ours" xls-save-file "$work/in/mixed.xls" "$rows" >/dev/null
 "$ours" strings-save-file "$work/in/strings.xlsx" "$rows" >/dev/null
+# The same rows as LibreOffice writes them: another writer's record layout
+# (shared formats, MULRK runs, its own SST blocks) for the xls readers.
+have_lo_xls=0
+if command -v soffice >/dev/null 2>&1; then
+  rm -rf "$work/in/libreoffice"
+  if soffice --headless --norestore --convert-to xls --outdir "$work/in/libreoffice" \
+      "$work/in/mixed.xls" >/dev/null 2>&1 && [ -s "$work/in/libreoffice/mixed.xls" ]; then
+    have_lo_xls=1
+  fi
+fi
 
 # orcus-xlsx's exit status does not tell success (1 after a good load with
 # -f none), so check once that it reads every row of our file.
@@ -117,6 +127,11 @@ add() {  # task engine flags command...
 need() {  # flag-if-missing: "-" when present, else a skip note
   if [ "$1" = 1 ]; then echo "-"; else echo "skip:$2"; fi
 }
+flags_all() {  # the first skip note of several engines' flags, else "-"
+  local f
+  for f in "$@"; do [ "$f" = "-" ] || { echo "$f"; return; }; done
+  echo "-"
+}
 have_py() { py_has "$1" && echo 1 || echo 0; }
 opx=$(need "$(have_py openpyxl)" "python3-openpyxl not found")
 xlwt=$(need "$(have_py xlwt)" "python3-xlwt not found")
@@ -124,6 +139,7 @@ xlrd=$(need "$(have_py xlrd)" "python3-xlrd not found")
 lxw=$(need $have_xlsxwriter "libxlsxwriter not found")
 fxl=$(need $have_freexl "libfreexl not found")
 orc=$(need $have_orcus "orcus-xlsx not found")
+lox=$(need $have_lo_xls "soffice could not write the xls input")
 sjs=$(need $have_sheetjs "node or npm xlsx not found")
 [ "$orc" = "-" ] && orc=anyrc
 node="env NODE_PATH=$node_modules node --max-old-space-size=8192 $here/peers/sheetjs_bench.js"
@@ -135,6 +151,11 @@ add xlsx-write "libxlsxwriter constant_memory" "$lxw" "$peers/peer_xlsxwriter" c
 add xlsx-write openpyxl "$opx" $opy write xlsx "$out/openpyxl.xlsx" "$rows"
 add xlsx-write "openpyxl write_only" "$opx" $opy write-only xlsx "$out/openpyxl-wo.xlsx" "$rows"
 add xlsx-write SheetJS "$sjs" $node write xlsx "$out/sheetjs.xlsx" "$rows"
+
+# One core for every engine: our writer deflates on worker threads otherwise.
+one="taskset -c 0"
+add xlsx-one-core-write ours - $one "$ours" xlsx-save-file "$out/ours-1.xlsx" "$rows"
+add xlsx-one-core-write "libxlsxwriter constant_memory" "$lxw" $one "$peers/peer_xlsxwriter" constant xlsx "$out/lxw-cm-1.xlsx" "$rows"
 
 add xlsx-read ours - "$ours" xlsx-load-read-all "$in/mixed.xlsx"
 add xlsx-read orcus-xlsx "$orc" orcus-xlsx -f none -o "$out/orcus" "$in/mixed.xlsx"
@@ -154,6 +175,10 @@ add xls-read ours - "$ours" xls-load-read-all "$in/mixed.xls"
 add xls-read xlrd "$xlrd" "$python" "$here/peers/xlrd_read.py" read-all xls "$in/mixed.xls"
 add xls-read freexl "$fxl" "$peers/peer_freexl" read-all "$in/mixed.xls"
 add xls-read SheetJS "$sjs" $node read-all xls "$in/mixed.xls"
+
+lo_xls="$in/libreoffice/mixed.xls"
+add xls-libreoffice-read ours "$lox" "$ours" xls-load-read-all "$lo_xls"
+add xls-libreoffice-read xlrd "$(flags_all "$lox" "$xlrd")" "$python" "$here/peers/xlrd_read.py" read-all xls "$lo_xls"
 
 add xls-info ours - "$ours" xls-load-info "$in/mixed.xls"
 add xls-info xlrd "$xlrd" "$python" "$here/peers/xlrd_read.py" info xls "$in/mixed.xls"

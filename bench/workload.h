@@ -111,6 +111,7 @@ inline ReadTotals readAll(libxl::Book& book) {
                         ++t.cells;
                         break;
                     case libxl::CELLTYPE_EMPTY:
+                    case libxl::CELLTYPE_BLANK:  // formatting only: the peers' readers skip them too
                         break;
                     default:
                         ++t.cells;

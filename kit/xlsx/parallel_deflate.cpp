@@ -1,5 +1,6 @@
 #include "parallel_deflate.h"
 
+#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr unsigned kMaxWorkers = 8;
 // One zlib state per thread, reset for every piece.
 class ParallelDeflater::Stream {
 public:
-    explicit Stream(int level) {
+    Stream(int level, const std::optional<DeflateSearch>& search) : search_(search) {
         ready_ = deflateInit2(&zs_, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~Stream() {
@@ -27,15 +28,24 @@ public:
     }
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
-    z_stream* get() { return ready_ && deflateReset(&zs_) == Z_OK ? &zs_ : nullptr; }
+    // A reset brings back the level's own search parameters.
+    z_stream* get() {
+        if (!ready_ || deflateReset(&zs_) != Z_OK) return nullptr;
+        if (search_ && deflateTune(&zs_, search_->goodLength, search_->maxLazy, search_->niceLength,
+                                   search_->maxChain) != Z_OK) {
+            return nullptr;
+        }
+        return &zs_;
+    }
 
 private:
+    std::optional<DeflateSearch> search_;
     z_stream zs_{};
     bool ready_ = false;
 };
 
-ParallelDeflater::ParallelDeflater(int level, unsigned threads)
-    : level_(level), threads_(std::min(threads, kMaxWorkers)) {}
+ParallelDeflater::ParallelDeflater(int level, unsigned threads, std::optional<DeflateSearch> search)
+    : level_(level), search_(search), threads_(std::min(threads, kMaxWorkers)) {}
 
 ParallelDeflater::~ParallelDeflater() {
     {
@@ -47,7 +57,14 @@ ParallelDeflater::~ParallelDeflater() {
 }
 
 unsigned ParallelDeflater::defaultThreads() {
+    // The cores of the affinity mask, not of the machine: a process held to
+    // one core (taskset, a container's cpuset) would only switch between
+    // workers that compete with the thread generating the XML.
     unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
     return cores <= 1 ? 0 : std::min(cores - 1, kMaxWorkers);
 }
 
@@ -61,7 +78,7 @@ void ParallelDeflater::startWorkers() {
 }
 
 void ParallelDeflater::workerLoop() {
-    Stream stream(level_);
+    Stream stream(level_, search_);
     for (;;) {
         Job* job = nullptr;
         {
@@ -194,7 +211,7 @@ void ParallelDeflater::submit(std::unique_ptr<Job> job) {
     inFlight_.push_back(std::move(job));
     if (!raw->last) startWorkers();  // a part of one piece is not worth a thread
     if (workers_.empty()) {
-        if (!callerStream_) callerStream_ = std::make_unique<Stream>(level_);
+        if (!callerStream_) callerStream_ = std::make_unique<Stream>(level_, search_);
         run(*raw, *callerStream_);
         raw->done = true;
         collect(false);
@@ -229,7 +246,7 @@ void ParallelDeflater::waitForFront() {
         Job* job = queue_.front();
         queue_.pop_front();
         lock.unlock();
-        if (!callerStream_) callerStream_ = std::make_unique<Stream>(level_);
+        if (!callerStream_) callerStream_ = std::make_unique<Stream>(level_, search_);
         run(*job, *callerStream_);
         lock.lock();
         job->done = true;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,15 +20,20 @@
 
 namespace kit::xlsx {
 
+// zlib's match search parameters (deflateTune), to replace those of a level.
+struct DeflateSearch {
+    int goodLength, maxLazy, niceLength, maxChain;
+};
+
 class ParallelDeflater {
 public:
     // threads: workers to use; 0 deflates every piece on the caller's thread.
-    ParallelDeflater(int level, unsigned threads);
+    ParallelDeflater(int level, unsigned threads, std::optional<DeflateSearch> search = std::nullopt);
     ~ParallelDeflater();
     ParallelDeflater(const ParallelDeflater&) = delete;
     ParallelDeflater& operator=(const ParallelDeflater&) = delete;
 
-    // Workers worth starting on this machine: none on a single core.
+    // Workers worth starting on the cores this process may run on: none on one.
     static unsigned defaultThreads();
 
     // Starts a stream whose compressed bytes are appended to out, in order.
@@ -69,6 +75,7 @@ private:
     static void run(Job& job, Stream& stream);
 
     int level_;
+    std::optional<DeflateSearch> search_;
     unsigned threads_;
     std::vector<std::thread> workers_;
     std::unique_ptr<Stream> callerStream_;

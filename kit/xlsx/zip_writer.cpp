@@ -9,18 +9,13 @@ constexpr std::uint16_t kVersion = 20, kUtf8Names = 0x0800, kStored = 0, kDeflat
 constexpr std::uint16_t kDosTime = 0, kDosDate = (1980 - 1980) << 9 | 1 << 5 | 1;  // 1980-01-01
 constexpr std::uint64_t kZipMax = 0xFFFFFFFFu;
 constexpr std::size_t kMaxEntries = 0xFFFF;
-// Zlib level of the large parts. The xlsx of a million mixed cells (35.6 MB of
-// sheet XML) is 5.30 MB at level 4, 4.59 MB at 5 and 4.58 MB at 6, which costs
-// 1.8 times the work of 5. (libdeflate cannot deflate a part in pieces; its
-// level 4 gave 4.91 MB.)
-constexpr int kParallelLevel = 5;
 // Parts below this are deflated whole in one call; threads would not pay.
 constexpr std::size_t kParallelFrom = 4 * ZipWriter::kPieceSize;
 const char* const kTooLarge = "the workbook is too large for a zip archive without zip64";
 }  // namespace
 
 ZipWriter::ZipWriter(std::vector<unsigned char>& out, int level, unsigned threads)
-    : out_(out), deflater_(level), parallel_(kParallelLevel, threads) {}
+    : out_(out), deflater_(level), parallel_(kPieceLevel, threads, kPieceSearch) {}
 
 void ZipWriter::put16(std::uint32_t v) {
     out_.push_back(static_cast<unsigned char>(v));

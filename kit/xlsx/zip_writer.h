@@ -18,6 +18,17 @@ class ZipWriter {
 public:
     // Pieces of a streamed part are handed over once they reach this size.
     static constexpr std::size_t kPieceSize = 256 * 1024;
+    // Zlib level of the pieces. The xlsx of a million mixed cells (35.6 MB of
+    // sheet XML) is 5.30 MB at level 4, 4.59 MB at 5 and 4.58 MB at 6, which
+    // costs 1.8 times the work of 5. (libdeflate cannot deflate a part in
+    // pieces; its level 4 gave 4.91 MB.)
+    static constexpr int kPieceLevel = 5;
+    // Level 5 follows hash chains of 32 and halves them after a match of 8.
+    // Chains of 12, halved after a match of 16, deflate that sheet 22% faster
+    // and slightly smaller; the sheet of a million distinct strings 34%
+    // faster, its shared strings as fast, both slightly smaller
+    // (bench_deflate_search).
+    static constexpr DeflateSearch kPieceSearch{16, 32, 32, 12};
 
     // threads: workers for large parts (0: all on the caller's thread).
     ZipWriter(std::vector<unsigned char>& out, int level,

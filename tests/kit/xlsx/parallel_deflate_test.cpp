@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,8 +50,9 @@ std::uint32_t crcOf(const std::string& s) {
 }
 
 std::vector<unsigned char> deflateBorrowed(const std::string& data, std::size_t piece, unsigned threads,
-                                           std::uint32_t* crc = nullptr) {
-    ParallelDeflater deflater(6, threads);
+                                           std::uint32_t* crc = nullptr,
+                                           std::optional<kit::xlsx::DeflateSearch> search = std::nullopt) {
+    ParallelDeflater deflater(6, threads, search);
     std::vector<unsigned char> out{0xAB};  // the stream goes after what is already there
     deflater.begin(out);
     deflater.writeBorrowed(data, piece);
@@ -84,6 +86,19 @@ TEST(ParallelDeflate, SameStreamWhateverTheThreads) {
     std::vector<unsigned char> one = deflateBorrowed(data, 50000, 0);
     EXPECT_EQ(deflateBorrowed(data, 50000, 1), one);
     EXPECT_EQ(deflateBorrowed(data, 50000, 4), one);
+}
+
+TEST(ParallelDeflate, ASearchOfItsOwnHoldsForEveryPiece) {
+    // zlib's reset brings back the level's search: each piece must be tuned again.
+    std::string data = sheetLikeText(600000, 5);
+    const kit::xlsx::DeflateSearch search{16, 32, 32, 4};
+    std::vector<unsigned char> plain = deflateBorrowed(data, 50000, 0);
+    std::vector<unsigned char> tuned = deflateBorrowed(data, 50000, 0, nullptr, search);
+    EXPECT_NE(tuned, plain);
+    EXPECT_EQ(deflateBorrowed(data, 50000, 3, nullptr, search), tuned);
+    bool ended = false;
+    EXPECT_EQ(inflateRaw(tuned, data.size(), &ended), data);
+    EXPECT_TRUE(ended);
 }
 
 TEST(ParallelDeflate, OwnedPiecesOfAnySizeIncludingSmallerThanTheWindow) {

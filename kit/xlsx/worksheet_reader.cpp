@@ -495,13 +495,12 @@ private:
             }
             case ValueType::Shared: {
                 long index = -1;
-                const wchar_t* text = nullptr;
                 if (!parseInt(value, index) || index < 0 ||
-                    !(text = in_.strings.at(static_cast<std::size_t>(index)))) {
+                    static_cast<std::size_t>(index) >= in_.strings.size()) {
                     fault = "shared string index out of range (\"" + std::string(value.substr(0, 40)) + "\")";
                     return;
                 }
-                writeText(text, format);
+                writeShared(static_cast<std::size_t>(index), format);
                 return;
             }
             case ValueType::Boolean:
@@ -528,6 +527,21 @@ private:
                 writeText(text.c_str(), format);
             }
         }
+    }
+
+    // The first cell of an entry interns its text; the others reuse the id.
+    void writeShared(std::size_t index, libxl::Format* format) {
+        std::uint32_t& known = in_.strings.knownId(index);
+        if (known == 0) {
+            const wchar_t* text = in_.strings.at(index);
+            model::StringPool::Id id;
+            if (!cells_.intern(std::wstring_view(text, std::min(std::wcslen(text), kMaxTextLength)), id)) {
+                writeText(text, format);  // refused, with the model's reason
+                return;
+            }
+            known = id + 1;
+        }
+        cells_.writeStr(row_, col_, known - 1, format);
     }
 
     void writeText(const wchar_t* text, libxl::Format* format) {

@@ -18,9 +18,9 @@ struct WorksheetInput {
     libxl::Book& book;
     model::SheetImport sheet;  // cells through the import interface, the rest through sheet()
     const std::vector<libxl::Format*>& formats;  // cellXfs index -> format
-    const SharedStrings& strings;
-    int firstRow = -1, lastRow = -1;  // rows to read; -1: no bound
-    bool cells = true;                // false: layout and settings only
+    SharedStrings& strings;                      // its pool ids are filled in as cells use them
+    int firstRow = -1, lastRow = -1;             // rows to read; -1: no bound
+    bool cells = true;                           // false: layout and settings only
     // The part is streamed, so its bytes are bounded only by the archive's
     // ratios; what it may cost the model is bounded by its cells.
     std::uint64_t maxCells = ~0ull;

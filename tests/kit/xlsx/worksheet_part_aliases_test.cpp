@@ -12,32 +12,16 @@ using namespace xlsx_test;
 
 namespace {
 
-const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 // Two sheets: the first reads worksheets/sheet1.xml, the second secondTarget.
 std::string twoSheets(const std::string& secondTarget) {
-    Parts parts =
-        minimalPackage("<worksheet xmlns=\"" + kMain +
-                       "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>");
-    setPart(parts, "xl/workbook.xml",
-            "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
-                "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
-                "<sheet name=\"T\" sheetId=\"2\" r:id=\"rId3\"/></sheets></workbook>");
-    setPart(parts, "xl/_rels/workbook.xml.rels",
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"" +
-                kRel +
-                "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                "<Relationship Id=\"rId2\" Type=\"" +
-                kRel +
-                "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-                "<Relationship Id=\"rId3\" Type=\"" +
-                kRel + "/worksheet\" Target=\"" + secondTarget + "\"/></Relationships>");
-    setPart(parts, "xl/worksheets/sheet2.xml",
-            "<worksheet xmlns=\"" + kMain +
-                "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c></row></sheetData></worksheet>");
-    return zipOf(parts);
+    return zipOf(twoSheetPackage(
+        "<worksheet xmlns=\"" + kMain +
+            "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>",
+        "<worksheet xmlns=\"" + kMain +
+            "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c></row></sheetData></worksheet>",
+        secondTarget));
 }
 
 TEST(WorksheetPartAliases, EverySpellingOfTheSamePartIsRefused) {

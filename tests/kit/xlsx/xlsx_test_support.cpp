@@ -163,6 +163,25 @@ bool openpyxlAvailable() {
     return available == 1;
 }
 
+Parts twoSheetPackage(const std::string& firstXml, const std::string& secondXml,
+                      const std::string& secondTarget) {
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    Parts parts = minimalPackage(firstXml);
+    setPart(parts, "xl/workbook.xml",
+            "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
+                "<sheet name=\"T\" sheetId=\"2\" r:id=\"rId3\"/></sheets></workbook>");
+    setPart(parts, "xl/_rels/workbook.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"" +
+                rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+                rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"rId3\" Type=\"" +
+                rel + "/worksheet\" Target=\"" + secondTarget + "\"/></Relationships>");
+    setPart(parts, "xl/worksheets/sheet2.xml", secondXml);
+    return parts;
+}
+
 Parts minimalPackage(const std::string& sheetXml) {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

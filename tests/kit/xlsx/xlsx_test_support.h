@@ -51,6 +51,10 @@ using Parts = std::vector<std::pair<std::string, std::string>>;
 // The parts of a transitional package of one sheet whose part holds sheetXml
 // (and a shared-string part holding "one", "two").
 Parts minimalPackage(const std::string& sheetXml);
+// The same with a second sheet "T" (after "S"), whose relationship targets
+// secondTarget; the part xl/worksheets/sheet2.xml holds secondXml.
+Parts twoSheetPackage(const std::string& firstXml, const std::string& secondXml,
+                      const std::string& secondTarget = "worksheets/sheet2.xml");
 // Replaces (or adds) a part.
 void setPart(Parts& parts, const std::string& name, const std::string& content);
 

@@ -91,6 +91,7 @@ def summarize(st):
         "peak_kb": max(r["peak_kb"] for r in runs_done),
         "bytes": runs_done[-1]["fields"].get("bytes"),
         "step": statistics.median(step) if step else None,
+        "model_bytes_per_cell": runs_done[-1]["fields"].get("model_bytes_per_cell"),
     }
 
 
@@ -150,6 +151,47 @@ def print_steps(rows):
     sys.stdout.flush()
 
 
+# The goals: our median wall time at most `ratio` times the peer's on a task.
+GOALS = [
+    ("xlsx-write", "libxlsxwriter constant_memory", 0.2),
+    ("xlsx-one-core-write", "libxlsxwriter constant_memory", 0.4),
+    ("xlsx-read", "orcus-xlsx", 0.2),
+    ("xls-write", "xlwt", 0.08),
+    ("xls-libreoffice-read", "xlrd", 0.125),
+    ("strings-write", "libxlsxwriter constant_memory", 0.6),
+    ("strings-read", "orcus-xlsx", 0.33),
+]
+
+
+def print_goals(results, cells):
+    """results: task -> engine -> summary, for the tasks that ran."""
+    lines = []
+    for task, peer, goal in GOALS:
+        ours, other = results.get(task, {}).get(OURS), results.get(task, {}).get(peer)
+        if not ours or not other or "median" not in ours or "median" not in other:
+            continue
+        ratio = ours["median"] / other["median"]
+        lines.append("| %s against %s | %.3f s / %.3f s = %.2f | ≤ %g | %s |"
+                     % (task, peer, ours["median"], other["median"], ratio, goal, "yes" if ratio <= goal else "no"))
+    # The distinct-strings write may peak at twice the model the same rows build.
+    write = results.get("strings-write", {}).get(OURS)
+    build = results.get("steps", {}).get("strings-build")
+    if write and build and "median" in write and "median" in build and build.get("model_bytes_per_cell"):
+        model_mb = float(build["model_bytes_per_cell"]) * cells / 1e6
+        peak_mb = write["peak_kb"] * 1024 / 1e6
+        lines.append("| strings-write peak against the model (%.1f bytes per cell) | %.0f MB / %.0f MB = %.2f | ≤ 2 | %s |"
+                     % (float(build["model_bytes_per_cell"]), peak_mb, model_mb, peak_mb / model_mb,
+                        "yes" if peak_mb <= 2 * model_mb else "no"))
+    if not lines:
+        return
+    print("\n### against the goals\n")
+    print("| goal | measured | wanted | met |")
+    print("|---|---|---|---|")
+    for line in lines:
+        print(line)
+    sys.stdout.flush()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
@@ -173,6 +215,7 @@ def main():
         if skip:
             entry["skip"] = skip
         tasks[-1][1].append(entry)
+    everything = {}
     for task, entries in tasks:
         print("running %s" % task, file=sys.stderr, flush=True)
         before = load_average()
@@ -181,6 +224,8 @@ def main():
         flush(task, [(e["engine"], r) for e, r in zip(entries, results)])
         print_load(before, after)
         sys.stdout.flush()
+        everything[task] = {e["engine"]: r for e, r in zip(entries, results)}
+    print_goals(everything, options.cells)
 
 
 def flush(task, rows):

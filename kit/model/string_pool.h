@@ -3,15 +3,16 @@
 // get a stable pointer.
 //
 // A book may hold a million distinct texts, so the pool avoids a heap block
-// per text: the characters go into large chunks (never moved, so pointers
-// stay valid), each id has a 16-byte entry, and the index is an open-addressing
-// table of (id, hash) pairs kept at most half full.
+// per text: the characters go into a text arena, each id has a 16-byte entry,
+// and the index is an open-addressing table of (id, hash) pairs kept at most
+// half full.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "text/text_arena.h"
 
 namespace kit::model {
 
@@ -44,14 +45,11 @@ private:
     static constexpr Id kEmpty = 0xFFFFFFFFu;
 
     static std::uint32_t hashOf(std::wstring_view text);
-    const wchar_t* store(std::wstring_view text);
     void grow();
 
     std::vector<Entry> entries_;
     std::vector<Slot> slots_;  // size a power of two, or empty
-    std::vector<std::unique_ptr<wchar_t[]>> chunks_;
-    wchar_t* free_ = nullptr;  // unused tail of the newest chunk
-    std::size_t freeChars_ = 0;
+    TextArena texts_;
 };
 
 }  // namespace kit::model

@@ -139,15 +139,17 @@ def print_steps(rows):
     print("\n### our engine, step by step\n")
     print("The step column times the named step inside the process (build excluded for saves);")
     print("the whole-process median includes start-up, building the model and releasing it.\n")
-    print("| task | step s | whole process s | user s | sys s | minor faults | peak MB | bytes |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    print("Model bytes per cell: the heap the built model holds, per cell (build steps only).\n")
+    print("| task | step s | whole process s | user s | sys s | minor faults | peak MB | bytes | model bytes per cell |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     for task, r in rows:
         if "median" not in r:
-            print("| %s | %s | | | | | | |" % (task, r.get("error", r.get("skip"))))
+            print("| %s | %s | | | | | | | |" % (task, r.get("error", r.get("skip"))))
             continue
         step = "%.3f" % r["step"] if r["step"] is not None else "–"
-        print("| %s | %s | %.3f | %.3f | %.3f | %.0f | %.0f | %s |"
-              % (task, step, r["median"], r["user"], r["sys"], r["minflt"], r["peak_kb"] / 1024, r["bytes"] or "–"))
+        print("| %s | %s | %.3f | %.3f | %.3f | %.0f | %.0f | %s | %s |"
+              % (task, step, r["median"], r["user"], r["sys"], r["minflt"], r["peak_kb"] / 1024, r["bytes"] or "–",
+                 r.get("model_bytes_per_cell") or "–"))
     sys.stdout.flush()
 
 

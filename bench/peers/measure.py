@@ -179,8 +179,8 @@ def print_goals(results, cells):
     write = results.get("strings-write", {}).get(OURS)
     build = results.get("steps", {}).get("strings-build")
     if write and build and "median" in write and "median" in build and build.get("model_bytes_per_cell"):
-        model_mb = float(build["model_bytes_per_cell"]) * cells / 1e6
-        peak_mb = write["peak_kb"] * 1024 / 1e6
+        model_mb = float(build["model_bytes_per_cell"]) * cells / 1048576  # MB as in the tables
+        peak_mb = write["peak_kb"] / 1024
         lines.append("| strings-write peak against the model (%.1f bytes per cell) | %.0f MB / %.0f MB = %.2f | ≤ 2 | %s |"
                      % (float(build["model_bytes_per_cell"]), peak_mb, model_mb, peak_mb / model_mb,
                         "yes" if peak_mb <= 2 * model_mb else "no"))

@@ -4,6 +4,7 @@
 #include "kit/xlsx/parallel_deflate.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <zlib.h>
 
 #include <optional>
@@ -99,6 +100,24 @@ TEST(ParallelDeflate, ASearchOfItsOwnHoldsForEveryPiece) {
     bool ended = false;
     EXPECT_EQ(inflateRaw(tuned, data.size(), &ended), data);
     EXPECT_TRUE(ended);
+}
+
+TEST(ParallelDeflate, NoWorkersWhenHeldToOneCore) {
+    // As under taskset -c 0: workers would only compete with the caller's thread.
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned held = ParallelDeflater::defaultThreads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(held, 0u);
+    if (CPU_COUNT(&before) > 1) {
+        EXPECT_GT(ParallelDeflater::defaultThreads(), 0u);
+    }
 }
 
 TEST(ParallelDeflate, OwnedPiecesOfAnySizeIncludingSmallerThanTheWindow) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formula/error_literals.h"
 #include "formula/formula.h"
 #include "model/import.h"
 #include "record_ids.h"
@@ -294,9 +295,12 @@ bool CellReader::readBoolErr(const Record& r) {
     bool isError = in.u8() != 0;
     if (!in.ok()) return truncated(r);
     if (!keeps(row, col)) return true;
-    if (isError)
-        sheet_.writeError(row, col, libxl::ErrorType(v), s_.format(xf));
-    else
+    if (isError) {
+        // A code the format does not define is kept as #N/A, as the xlsx
+        // reader keeps an error text it does not know: the cell stays.
+        const libxl::ErrorType error = kit::formula::errorText(v) ? libxl::ErrorType(v) : libxl::ERRORTYPE_NA;
+        sheet_.writeError(row, col, error, s_.format(xf));
+    } else
         sheet_.writeBool(row, col, v != 0, s_.format(xf));
     return true;
 }

@@ -69,6 +69,7 @@ void BookImpl::reset() {
     if (pool_) deadPools_.push_back(std::move(pool_));
     pool_ = std::make_unique<StringPool>();
     customFormats_.clear();
+    customFormatIds_.clear();
     pictures_.clear();
     names_.clear();
     nameCounts_.clear();
@@ -280,13 +281,12 @@ int BookImpl::addCustomNumFormat(const wchar_t* customNumFormat) {
                     " characters"),
                0;
     }
-    for (auto& [id, text] : customFormats_) {
-        if (text == code) return ok(), id;
-    }
-    int id = customFormats_.empty() ? kFirstCustomNumFormat : customFormats_.back().first + 1;
-    customFormats_.emplace_back(id, std::move(code));
+    const int next = customFormats_.empty() ? kFirstCustomNumFormat : customFormats_.back().first + 1;
+    const auto [known, added] = customFormatIds_.emplace(code, next);
+    if (!added) return ok(), known->second;
+    customFormats_.emplace_back(next, std::move(code));
     ok();
-    return id;
+    return next;
 }
 
 const std::wstring* BookImpl::customFormatText(int id) const {

@@ -186,6 +186,9 @@ private:
     std::vector<std::unique_ptr<FontImpl>> fonts_;
     std::unordered_set<const void*> live_;
     std::vector<std::pair<int, std::wstring>> customFormats_;
+    // Each custom format's id by its text: adding the ten-thousandth format
+    // of a file costs no comparison with every other.
+    std::unordered_map<std::wstring, int> customFormatIds_;
     std::vector<PictureEntry> pictures_;
     std::vector<DefinedName> names_;
     // Case-folded names with how many scopes define each: a file of thousands

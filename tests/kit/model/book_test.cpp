@@ -141,6 +141,17 @@ TEST_P(BothBooks, FailedRawLoadsAndInfoLoadsEmptyTheBook) {
     EXPECT_STRNE(book->errorMessage(), "ok");
 }
 
+TEST_P(BothBooks, AnEmptiedBookForgetsItsCustomNumberFormats) {
+    EXPECT_EQ(book->addCustomNumFormat(L"0.0"), 164);
+    EXPECT_EQ(book->addCustomNumFormat(L"0.00"), 165);
+    const char junk[] = "this is no spreadsheet at all";
+    EXPECT_FALSE(book->loadRaw(junk, sizeof junk));
+    EXPECT_EQ(book->addCustomNumFormat(L"0.00"), 164);
+    EXPECT_STREQ(book->customNumFormat(164), L"0.00");
+    EXPECT_EQ(book->addCustomNumFormat(L"0.0"), 165);
+    EXPECT_EQ(book->customNumFormatSize(), 2);
+}
+
 TEST_P(BothBooks, FailedSaveLeavesTheOldFileUntouched) {
     std::string path = ::testing::TempDir() + "kit_model_save_" + bookTypeName(GetParam());
     {

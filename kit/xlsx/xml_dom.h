@@ -1,8 +1,9 @@
 // A small element tree for the small parts (workbook, styles, relationships,
-// content types, comments, drawings), built on the hardened streaming reader:
+// content types, drawings), built on the hardened streaming reader:
 // every small part is read this way, so the streaming reader is the one expat
 // path beside the bulk scanner. Names are local (prefixes dropped).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,25 @@ struct XmlElement {
 struct DomContent {
     std::string_view item, text, skip;
     std::uint64_t maxChars = 0;
+};
+
+// Credits the content a DomContent names as a part's events go by, for the
+// tree and for a reader that streams the same part, so that both judge a
+// file alike.
+class ContentTally {
+public:
+    explicit ContentTally(const DomContent& content) : content_(content) {}
+    void start(std::string_view name);
+    // The credit of the item that ends here, if any.
+    std::uint64_t end(std::string_view name);
+    // Text directly inside the innermost open element.
+    void text(std::size_t decoded, std::size_t spelled);
+
+private:
+    DomContent content_;
+    int items_ = 0, skipped_ = 0;
+    std::vector<bool> inText_;  // whether each open element is a text element
+    std::uint64_t itemSpelled_ = 0, itemDecoded_ = 0;
 };
 
 bool parseXmlDom(ZipReader& zip, const std::string& part, XmlElement& root, std::string& error,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "text/utf.h"
 #include "xml_dom.h"
 #include "xml_reader.h"
+#include "xml_scanner.h"
 
 namespace kit::xlsx {
 namespace {
@@ -85,44 +87,141 @@ std::map<CellKey, BoxSize> noteSizes(const std::string& vml) {
     return sizes;
 }
 
+// The comments part read as a stream: authors and notes are gathered, and
+// written once the part has parsed whole, so that the authors may come
+// after the notes and a part refused midway leaves the sheet as it was.
+// What is taken is what the element tree took: the root's first author
+// list and first comment list; of each comment its first text, whose <t>
+// texts outside phonetic runs are joined in document order.
+class CommentsHandler : public XmlHandler {
+public:
+    struct Note {
+        int row = 0, col = 0;
+        long authorId = -1;
+        std::wstring text;
+    };
+    std::vector<std::wstring> authors;
+    std::vector<Note> notes;
+
+    void startElement(std::string_view name, const char** attrs) override {
+        tally_.start(name);
+        ++depth_;
+        if (depth_ == kList) {
+            if (name == "authors" && !authorsSeen_) inAuthors_ = authorsSeen_ = true;
+            if (name == "commentList" && !listSeen_) inList_ = listSeen_ = true;
+        } else if (depth_ == kItem && inAuthors_ && name == "author") {
+            inAuthor_ = true;
+            utf8_.clear();
+        } else if (depth_ == kItem && inList_ && name == "comment") {
+            startComment(attrs);
+        } else if (depth_ == kText && inComment_ && name == "text" && !textSeen_) {
+            inText_ = textSeen_ = true;
+        } else if (depth_ > kText && inText_) {
+            if (name == "rPh")
+                ++phonetic_;
+            else if (name == "t" && phonetic_ == 0)
+                runs_.push_back({depth_, {}, {}});
+        }
+    }
+    void endElement(std::string_view name) override {
+        contentBytes += tally_.end(name);
+        if (depth_ > kText && inText_) {
+            if (name == "rPh")
+                --phonetic_;
+            else if (!runs_.empty() && runs_.back().depth == depth_)
+                endRun();
+        } else if (depth_ == kText && inText_) {
+            inText_ = false;
+        } else if (depth_ == kItem && inComment_) {
+            endComment();
+        } else if (depth_ == kItem && inAuthor_) {
+            inAuthor_ = false;
+            authors.push_back(decodedText(utf8_));
+        } else if (depth_ == kList) {
+            inAuthors_ = inList_ = false;
+        }
+        --depth_;
+    }
+    void characters(const char* s, int len, std::size_t spelled) override {
+        tally_.text(static_cast<std::size_t>(len), spelled);
+        if (inAuthor_ && depth_ == kItem)
+            utf8_.append(s, len);
+        else if (!runs_.empty() && runs_.back().depth == depth_)
+            runs_.back().text.append(s, len);
+    }
+
+private:
+    // Depths of the lists, their items and a comment's text; the root is 1.
+    static constexpr int kList = 2, kItem = 3, kText = 4;
+
+    void startComment(const char** attrs) {
+        inComment_ = true;
+        utf8_.clear();
+        const char* ref = attrOf(attrs, "ref");
+        keep_ = ref && parseCellRef(ref, note_.row, note_.col);
+        textSeen_ = !keep_;  // a comment on no cell is skipped: its text is not gathered
+        const char* id = attrOf(attrs, "authorId");
+        note_.authorId = id ? std::atol(id) : -1;
+    }
+    void endComment() {
+        inComment_ = false;
+        if (!keep_) return;
+        note_.text = toWide(utf8_);
+        decodeEscapes(note_.text);
+        if (note_.text.size() > kMaxContentTextChars) note_.text.resize(kMaxContentTextChars);
+        notes.push_back(std::move(note_));
+        note_ = {};
+    }
+    // A <t> inside another (never written, but the tree read it so) comes
+    // after all of its parent's own text.
+    void endRun() {
+        std::string text = std::move(runs_.back().text) + runs_.back().nested;
+        runs_.pop_back();
+        if (runs_.empty())
+            utf8_ += text;
+        else
+            runs_.back().nested += text;
+    }
+
+    struct Run {
+        int depth;
+        std::string text, nested;
+    };
+
+    ContentTally tally_{{"comment", "t", "rPh", kMaxContentTextChars}};
+    int depth_ = 0, phonetic_ = 0;
+    bool authorsSeen_ = false, listSeen_ = false, inAuthors_ = false, inList_ = false, inAuthor_ = false;
+    bool inComment_ = false, keep_ = false, textSeen_ = false, inText_ = false;
+    Note note_;
+    std::vector<Run> runs_;
+    std::string utf8_;
+};
+
 }  // namespace
 
 bool readComments(ZipReader& zip, const std::string& part, const std::string& vmlPart, libxl::Sheet& sheet,
                   std::string& error) {
-    XmlElement root;
-    if (!parseXmlDom(zip, part, root, error, {"comment", "t", "rPh", kMaxContentTextChars})) return false;
+    CommentsHandler handler;
+    if (!parseBulkXmlPart(zip, part, handler, error)) return false;
     std::map<CellKey, BoxSize> sizes;
     if (!vmlPart.empty() && zip.has(vmlPart)) {
         std::string vml;  // some 600 bytes a note, scanned as text: no tree to bound
         if (!zip.read(vmlPart, vml, error)) return false;
         sizes = noteSizes(vml);
     }
-    std::vector<std::wstring> authors;
-    if (const XmlElement* list = root.child("authors"))
-        list->forEach("author", [&](const XmlElement& a) { authors.push_back(decodedText(a.text)); });
-    const XmlElement* list = root.child("commentList");
-    if (!list) return true;
-    list->forEach("comment", [&](const XmlElement& c) {
-        int row = 0, col = 0;
-        const char* ref = c.attr("ref");
-        if (!ref || !parseCellRef(ref, row, col)) return;
-        std::string utf8;
-        if (const XmlElement* text = c.child("text")) text->appendAllText(utf8, "rPh");
-        std::wstring text = toWide(utf8);
-        decodeEscapes(text);
-        if (text.size() > kMaxContentTextChars) text.resize(kMaxContentTextChars);
+    const std::vector<std::wstring>& authors = handler.authors;
+    for (const CommentsHandler::Note& note : handler.notes) {
         const wchar_t* author = nullptr;
-        if (const char* id = c.attr("authorId")) {
-            long index = std::atol(id);
-            if (index >= 0 && static_cast<std::size_t>(index) < authors.size() && !authors[index].empty())
-                author = authors[index].c_str();
-        }
-        auto size = sizes.find({row, col});
+        if (note.authorId >= 0 && static_cast<std::size_t>(note.authorId) < authors.size() &&
+            !authors[note.authorId].empty())
+            author = authors[note.authorId].c_str();
+        auto size = sizes.find({note.row, note.col});
         if (size != sizes.end())
-            sheet.writeComment(row, col, text.c_str(), author, size->second.first, size->second.second);
+            sheet.writeComment(note.row, note.col, note.text.c_str(), author, size->second.first,
+                               size->second.second);
         else
-            sheet.writeComment(row, col, text.c_str(), author);
-    });
+            sheet.writeComment(note.row, note.col, note.text.c_str(), author);
+    }
     return true;
 }
 

@@ -182,6 +182,14 @@ std::string withPart(const std::string& name, const std::string& content) {
     return zipOf(parts);
 }
 
+// A sheet whose comments part holds the given comment list.
+std::string commentsOf(const std::string& comments) {
+    return zipOf(commentedPackage(worksheet("<sheetData/>"), "<comments xmlns=\"" + kMain +
+                                                                 "\"><authors><author>A</author></authors>"
+                                                                 "<commentList>" +
+                                                                 comments + "</commentList></comments>"));
+}
+
 // Full rows of one cell spelled without a reference, about the given bytes in all.
 std::string rowsOf(const std::string& cell, std::size_t bytes) {
     return repeat("<row>" + repeat(cell, 16384) + "</row>", bytes / (cell.size() * 16384) + 1);
@@ -218,6 +226,12 @@ TEST(ContentRatio, XmlThatCarriesNothingIsStillRefused) {
         {"shared strings far longer than a cell holds",
          withPart("xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\">" +
                                               repeat("<si><t>" + longText + "</t></si>", 20) + "</sst>")},
+        {"comments far longer than a comment holds",
+         commentsOf(repeat("<comment ref=\"A1\"><text><t>" + longText + "</t></text></comment>", 20))},
+        {"phonetic readings of comments, each one a comment could hold",
+         commentsOf(repeat("<comment ref=\"A1\"><text><t>x</t><rPh sb=\"0\" eb=\"1\"><t>" +
+                               std::string(30000, 'x') + "</t></rPh></text></comment>",
+                           60))},
         {"defined names far longer than a formula",
          withPart("xl/workbook.xml",
                   "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +

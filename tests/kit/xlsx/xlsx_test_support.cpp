@@ -217,6 +217,16 @@ Parts minimalPackage(const std::string& sheetXml) {
     };
 }
 
+Parts commentedPackage(const std::string& sheetXml, const std::string& commentsXml) {
+    Parts parts = minimalPackage(sheetXml);
+    setPart(parts, "xl/worksheets/_rels/sheet1.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+            "relationships/comments\" Target=\"../comments1.xml\"/></Relationships>");
+    setPart(parts, "xl/comments1.xml", commentsXml);
+    return parts;
+}
+
 void setPart(Parts& parts, const std::string& name, const std::string& content) {
     for (auto& part : parts) {
         if (part.first == name) {

@@ -55,6 +55,8 @@ Parts minimalPackage(const std::string& sheetXml);
 // secondTarget; the part xl/worksheets/sheet2.xml holds secondXml.
 Parts twoSheetPackage(const std::string& firstXml, const std::string& secondXml,
                       const std::string& secondTarget = "worksheets/sheet2.xml");
+// The same whose sheet has the comments part xl/comments1.xml holding commentsXml.
+Parts commentedPackage(const std::string& sheetXml, const std::string& commentsXml);
 // Replaces (or adds) a part.
 void setPart(Parts& parts, const std::string& name, const std::string& content);
 

@@ -12,6 +12,8 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +75,22 @@ public:
         if (!cell) return false;
         cell->id = id;
         return sheet_->ok();
+    }
+    // A cell of an entry of a file's string table: the entry's first cell
+    // interns its text (up to its first NUL, as the interface reads a text,
+    // and at most maxLength characters) and keeps the pool id in known
+    // (id + 1; 0 before); later cells of the entry are written by that id
+    // without measuring the text again. A text the book refuses goes to
+    // writeStr, which refuses it with its reason.
+    bool writeTableStr(int row, int col, const wchar_t* text, std::size_t maxLength, std::uint32_t& known,
+                       libxl::Format* format) {
+        if (known == 0) {
+            const std::wstring_view view(text, std::min(std::wcslen(text), maxLength));
+            StringPool::Id id;
+            if (!intern(view, id)) return writeStr(row, col, std::wstring(view).c_str(), format);
+            known = id + 1;
+        }
+        return writeStr(row, col, known - 1, format);
     }
 
     // A formula with its cached result, as a file holds it. Its text is kept

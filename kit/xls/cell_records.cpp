@@ -35,19 +35,8 @@ CellHead readHead(ByteReader& in) {
 CellReader::CellReader(ReadState& s, model::SheetImport cells, int /*sheetIndex*/) : s_(s), sheet_(cells) {}
 
 void CellReader::putShared(int row, int col, uint32_t isst, libxl::Format* f) {
-    const std::wstring& text = s_.sst[isst];
     if (s_.sstIds.size() != s_.sst.size()) s_.sstIds.assign(s_.sst.size(), 0);
-    uint32_t& known = s_.sstIds[isst];
-    if (known == 0) {
-        model::StringPool::Id id;
-        // Up to the first NUL, as the interface reads a text.
-        if (!sheet_.intern(std::wstring_view(text.c_str()), id)) {
-            sheet_.writeStr(row, col, text.c_str(), f);  // refused, with the model's reason
-            return;
-        }
-        known = id + 1;
-    }
-    sheet_.writeStr(row, col, known - 1, f);
+    sheet_.writeTableStr(row, col, s_.sst[isst].c_str(), s_.sst[isst].size(), s_.sstIds[isst], f);
 }
 
 bool CellReader::keeps(int row, int col) const {

@@ -529,19 +529,9 @@ private:
         }
     }
 
-    // The first cell of an entry interns its text; the others reuse the id.
     void writeShared(std::size_t index, libxl::Format* format) {
-        std::uint32_t& known = in_.strings.knownId(index);
-        if (known == 0) {
-            const wchar_t* text = in_.strings.at(index);
-            model::StringPool::Id id;
-            if (!cells_.intern(std::wstring_view(text, std::min(std::wcslen(text), kMaxTextLength)), id)) {
-                writeText(text, format);  // refused, with the model's reason
-                return;
-            }
-            known = id + 1;
-        }
-        cells_.writeStr(row_, col_, known - 1, format);
+        cells_.writeTableStr(row_, col_, in_.strings.at(index), kMaxTextLength, in_.strings.knownId(index),
+                             format);
     }
 
     void writeText(const wchar_t* text, libxl::Format* format) {

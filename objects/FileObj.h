@@ -29,6 +29,18 @@ enum XLDateFormat : int {
     XLDATE_DATETIME = 22,  // date and time
 };
 
+// A host date as a serial date of a book.
+struct SerialDate {
+    XLDateFormat kind = XLDATE_DATE;  // the built-in number format that shows it
+    double serial = 0;
+    bool hasDate = false;  // the host date's date part was taken
+    bool hasTime = false;  // its time part was taken
+};
+
+// What a date cell shows of its serial: the number format's parts decide a
+// serial below one day, and a blank cell holds no date at all.
+enum class DateCellShows { Date, TimeOnly, Nothing };
+
 // Appends a list column typed after a sample value (Character columns get
 // the host's largest length); answers what the list answers.
 qlong addColForValue(EXTqlist& list, const EXTfldval& sample, const std::u32string& name);
@@ -70,10 +82,11 @@ public:
 
     // ---- dates ----------------------------------------------------------------------
     // A host date as a serial date of the book, with the kind that shows it.
-    static std::pair<XLDateFormat, double> getDateForEXTFldVal(const EXTfldval& value,
-                                                               const BookHandle& bookHandle);
-    // The value becomes the host date of a serial date of the book.
-    static void getEXTFldValForDate(EXTfldval& value, const BookHandle& bookHandle, double serial);
+    static SerialDate getDateForEXTFldVal(const EXTfldval& value, const BookHandle& bookHandle);
+    // The value becomes the host date of a serial date of the book, read as
+    // the cell shows it.
+    static void getEXTFldValForDate(EXTfldval& value, const BookHandle& bookHandle, double serial,
+                                    DateCellShows shows = DateCellShows::Date);
 
     // ---- one cell as a host value (1-based row and column) ----------------------------------
     bool readValueFromSheet(EXTfldval& value, libxl::ISheetT<wchar_t>* sheet, qlong row, qshort col);

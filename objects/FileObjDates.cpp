@@ -4,22 +4,21 @@
 #include "FileObj.h"
 #include "ZuvanTools.h"
 
-std::pair<XLDateFormat, double> NVObjWorkbook::getDateForEXTFldVal(const EXTfldval& value,
-                                                                   const BookHandle& book) {
+SerialDate NVObjWorkbook::getDateForEXTFldVal(const EXTfldval& value, const BookHandle& book) {
     const qshort subtype = ZuvanTools::getType(value).second;
     datestamptype date;
     value.getDate(date, subtype);
 
-    const bool hasDate = date.mDateOk && subtype != dpTime;
-    const int year = hasDate ? date.year : 0;
-    const int month = hasDate ? date.month : 0;
-    const int day = hasDate ? date.day : 0;
+    SerialDate result;
+    result.hasDate = date.mDateOk && subtype != dpTime;
+    const int year = result.hasDate ? date.year : 0;
+    const int month = result.hasDate ? date.month : 0;
+    const int day = result.hasDate ? date.day : 0;
 
-    bool hasTime = false;
     int hour = 0, minute = 0, second = 0, msec = 0;
     if (subtype >= dpDateTimeMin) {
         if (date.mTimeOk) {
-            hasTime = true;
+            result.hasTime = true;
             hour = date.hour;
             minute = date.minute;
         }
@@ -27,16 +26,26 @@ std::pair<XLDateFormat, double> NVObjWorkbook::getDateForEXTFldVal(const EXTfldv
         if (date.mHunOk) msec = date.hun * 10;
     }
 
-    const double serial = book ? book->datePack(year, month, day, hour, minute, second, msec) : 0.0;
-    XLDateFormat kind = XLDATE_DATE;
-    if (hasTime) kind = hasDate ? XLDATE_DATETIME : (date.mSecOk ? XLDATE_TIME_SEC : XLDATE_TIME);
-    return std::make_pair(kind, serial);
+    if (book) result.serial = book->datePack(year, month, day, hour, minute, second, msec);
+    if (result.hasTime) {
+        result.kind = result.hasDate ? XLDATE_DATETIME : (date.mSecOk ? XLDATE_TIME_SEC : XLDATE_TIME);
+    }
+    return result;
 }
 
-void NVObjWorkbook::getEXTFldValForDate(EXTfldval& value, const BookHandle& book, double serial) {
+// A blank cell gives a date with no part; a time-only format gives a time
+// also at serial 0, where a date format of the 1900 system gives nothing.
+void NVObjWorkbook::getEXTFldValForDate(EXTfldval& value, const BookHandle& book, double serial,
+                                        DateCellShows shows) {
     datestamptype date;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
     if (book) book->dateUnpack(serial, &year, &month, &day, &hour, &minute, &second, &msec);
+    if (shows == DateCellShows::Nothing) {
+        value.setDate(date, dpDateTime);
+        return;
+    }
+    const bool timeAlone = shows == DateCellShows::TimeOnly && serial >= 0 && serial < 1;
+    if (timeAlone) year = month = day = 0;
 
     qshort subtype = dpDateTime;
     bool any = false;
@@ -48,7 +57,7 @@ void NVObjWorkbook::getEXTFldValForDate(EXTfldval& value, const BookHandle& book
         subtype = dpDate;
         any = true;
     }
-    if (hour != 0 || minute != 0 || second != 0 || msec != 0) {
+    if (timeAlone || hour != 0 || minute != 0 || second != 0 || msec != 0) {
         date.hour = qbyte(hour);
         date.minute = qbyte(minute);
         date.sec = qbyte(second);

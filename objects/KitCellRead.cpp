@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "FileObj.h"
+#include "TimeOnlyFormat.h"
 #include "ZuvanTools.h"
 
 namespace {
@@ -17,16 +18,29 @@ void setNumber(EXTfldval& value, double d) {
     }
 }
 
+// Only a serial below one day needs the cell's format: 0.25 is 06:00 under a
+// time format but 1904-01-01 06:00 under a date format of the 1904 system.
+DateCellShows datePartsShown(const BookHandle& book, libxl::ISheetT<wchar_t>* sheet, int row, int col,
+                             libxl::CellType type, double serial) {
+    if (type == libxl::CELLTYPE_BLANK) return DateCellShows::Nothing;
+    if (book && serial >= 0 && serial < 1 && showsTimeOnly(*book, sheet->cellFormat(row, col)))
+        return DateCellShows::TimeOnly;
+    return DateCellShows::Date;
+}
+
 }  // namespace
 
 // The kit takes only number and blank cells for dates, so the type is asked
 // first and the date test spared for every other cell; neither question
 // changes the book's last error, so the answers are those of asking the date
-// test first.
+// test first. The format of a date cell is asked before the serial is
+// unpacked, which stays the last question.
 void readKitCell(EXTfldval& value, const BookHandle& book, libxl::ISheetT<wchar_t>* sheet, int row, int col) {
     const libxl::CellType type = sheet->cellType(row, col);
     if ((type == libxl::CELLTYPE_NUMBER || type == libxl::CELLTYPE_BLANK) && sheet->isDate(row, col)) {
-        NVObjWorkbook::getEXTFldValForDate(value, book, sheet->readNum(row, col, nullptr));
+        const double serial = sheet->readNum(row, col, nullptr);
+        NVObjWorkbook::getEXTFldValForDate(value, book, serial,
+                                           datePartsShown(book, sheet, row, col, type, serial));
         return;
     }
     switch (type) {

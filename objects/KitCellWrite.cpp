@@ -60,12 +60,12 @@ bool KitCellWriter::writeText(int row, int col, const EXTfldval& value, libxl::I
     return kitAnswer(sheet->writeStr(row, col, text.c_str(), format, libxl::CELLTYPE_STRING));
 }
 
-// A serial of exactly 0 (no date and no time) is a blank cell that keeps the
-// date format; NaN is no 0 and goes to the kit as a number.
+// Only a date with neither part is a blank cell, which keeps the date format:
+// midnight alone and the 1904 system's first day are serial 0 too.
 bool KitCellWriter::writeDate(int row, int col, const EXTfldval& value, libxl::IFormatT<wchar_t>* format) {
-    const std::pair<XLDateFormat, double> date = NVObjWorkbook::getDateForEXTFldVal(value, book);
-    if (!format && numFormats) format = numFormats->getFormat(date.first);
-    if (date.second != 0) return kitAnswer(sheet->writeNum(row, col, date.second, format));
+    const SerialDate date = NVObjWorkbook::getDateForEXTFldVal(value, book);
+    if (!format && numFormats) format = numFormats->getFormat(date.kind);
+    if (date.hasDate || date.hasTime) return kitAnswer(sheet->writeNum(row, col, date.serial, format));
     return kitAnswer(sheet->writeBlank(row, col, format));
 }
 

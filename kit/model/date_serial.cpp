@@ -69,8 +69,8 @@ bool unpackDate(double serial, bool date1904, DateParts& parts) {
     std::int64_t ms = totalMs % kMsPerDay;
     if (days >= maxSerial) return false;
     DateParts p;
-    if (days == 0) {
-        // A time alone: no date part, in either system.
+    if (days == 0 && !date1904) {
+        // Day 0 of the 1900 system (1899-12-31) is no day of it: a time alone.
     } else if (!date1904 && days == 60) {
         p.year = 1900, p.month = 2, p.day = 29;
     } else {

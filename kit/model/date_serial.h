@@ -12,6 +12,8 @@ struct DateParts {
 // Year, month and day all 0 give day count 0, so a time alone stays below 1.
 double packDate(const DateParts& parts, bool date1904);
 // False for negative, non-finite or beyond-9999 serials; parts then stay untouched.
+// Below 1 the 1900 system gives a time alone; the 1904 system's day 0 is the
+// real day 1904-01-01.
 bool unpackDate(double serial, bool date1904, DateParts& parts);
 
 }  // namespace kit::model

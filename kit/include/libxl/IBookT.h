@@ -110,7 +110,8 @@ public:
     // Serial dates in the book's date system (1900 with its leap-year quirk,
     // or 1904); a time alone gives a serial below 1. Months and days outside
     // their range carry over. dateUnpack is false for a negative serial or
-    // one after 9999-12-31.
+    // one after 9999-12-31; below 1 it gives a time alone in the 1900 system
+    // and 1904-01-01 with that time in the 1904 system.
     virtual double datePack(int year, int month, int day, int hour = 0, int min = 0, int sec = 0,
                             int msec = 0) const = 0;
     virtual bool dateUnpack(double value, int* year, int* month, int* day, int* hour = 0, int* min = 0,

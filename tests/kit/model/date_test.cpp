@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "book_fixture.h"
 
@@ -44,7 +45,35 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{false, 1999, 12, 31, 23, 59, 59, 999, 36525 + 86399999.0 / 86400000.0},
         DateCase{true, 1904, 1, 2, 0, 0, 0, 0, 1}, DateCase{true, 2000, 1, 1, 0, 0, 0, 0, 35064},
         DateCase{true, 1904, 2, 29, 0, 0, 0, 0, 59},
-        DateCase{true, 0, 0, 0, 18, 30, 0, 0, 0.7708333333333334}));
+        DateCase{true, 1904, 1, 1, 18, 30, 0, 0, 0.7708333333333334},
+        DateCase{true, 1904, 1, 1, 0, 0, 0, 0, 0}));
+
+// Below one day the 1900 system holds a time alone (its day 0, 1899-12-31, is
+// no day of it), while day 0 of the 1904 system is 1904-01-01.
+TEST(KitDates, SerialsBelowOneDayUnpackByTheDateSystem) {
+    struct Case {
+        bool date1904;
+        double serial;
+        int year, month, day, hour;
+    };
+    const Case cases[] = {{false, 0.5, 0, 0, 0, 12},
+                          {false, 0, 0, 0, 0, 0},
+                          {true, 0.5, 1904, 1, 1, 12},
+                          {true, 0, 1904, 1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.date1904) + " " + std::to_string(c.serial));
+        BookPtr book = makeBook(true);
+        book->setDate1904(c.date1904);
+        int y = -1, mo = -1, d = -1, h = -1;
+        ASSERT_TRUE(book->dateUnpack(c.serial, &y, &mo, &d, &h));
+        EXPECT_EQ(y, c.year);
+        EXPECT_EQ(mo, c.month);
+        EXPECT_EQ(d, c.day);
+        EXPECT_EQ(h, c.hour);
+        // A time alone still packs below one day in either system.
+        EXPECT_DOUBLE_EQ(book->datePack(0, 0, 0, c.hour), c.hour / 24.0);
+    }
+}
 
 TEST(KitDates, UnpackRoundsToTheNearestMillisecond) {
     BookPtr book = makeBook(false);

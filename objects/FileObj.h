@@ -35,6 +35,9 @@ struct SerialDate {
     double serial = 0;
     bool hasDate = false;  // the host date's date part was taken
     bool hasTime = false;  // its time part was taken
+    // False when the book's date system cannot hold the date part: before
+    // its first day (1900-01-01 or 1904-01-01) or after 9999-12-31.
+    bool inBook = true;
 };
 
 // What a date cell shows of its serial: the number format's parts decide a

@@ -4,6 +4,18 @@
 #include "FileObj.h"
 #include "ZuvanTools.h"
 
+namespace {
+
+// The serial holds the date exactly when it unpacks to the same day: a day
+// outside the book's date system packs to a serial that unpacks to another
+// day (1899-12-31 of the 1900 system gives no day) or to none at all.
+bool dayHeldBySerial(const libxl::IBookT<wchar_t>& book, double serial, int year, int month, int day) {
+    int y = 0, m = 0, d = 0;
+    return book.dateUnpack(serial, &y, &m, &d) && y == year && m == month && d == day;
+}
+
+}  // namespace
+
 SerialDate NVObjWorkbook::getDateForEXTFldVal(const EXTfldval& value, const BookHandle& book) {
     const qshort subtype = ZuvanTools::getType(value).second;
     datestamptype date;
@@ -26,7 +38,10 @@ SerialDate NVObjWorkbook::getDateForEXTFldVal(const EXTfldval& value, const Book
         if (date.mHunOk) msec = date.hun * 10;
     }
 
-    if (book) result.serial = book->datePack(year, month, day, hour, minute, second, msec);
+    if (book) {
+        result.serial = book->datePack(year, month, day, hour, minute, second, msec);
+        if (result.hasDate) result.inBook = dayHeldBySerial(*book, result.serial, year, month, day);
+    }
     if (result.hasTime) {
         result.kind = result.hasDate ? XLDATE_DATETIME : (date.mSecOk ? XLDATE_TIME_SEC : XLDATE_TIME);
     }

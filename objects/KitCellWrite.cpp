@@ -61,9 +61,16 @@ bool KitCellWriter::writeText(int row, int col, const EXTfldval& value, libxl::I
 }
 
 // Only a date with neither part is a blank cell, which keeps the date format:
-// midnight alone and the 1904 system's first day are serial 0 too.
+// midnight alone and the 1904 system's first day are serial 0 too. A day the
+// book's date system cannot hold is refused rather than written as another.
 bool KitCellWriter::writeDate(int row, int col, const EXTfldval& value, libxl::IFormatT<wchar_t>* format) {
     const SerialDate date = NVObjWorkbook::getDateForEXTFldVal(value, book);
+    if (!date.inBook) {
+        lastReason = book->isDate1904()
+                         ? "the date is outside the book's 1904 date system (1904-01-01 to 9999-12-31)"
+                         : "the date is outside the book's 1900 date system (1900-01-01 to 9999-12-31)";
+        return false;
+    }
     if (!format && numFormats) format = numFormats->getFormat(date.kind);
     if (date.hasDate || date.hasTime) return kitAnswer(sheet->writeNum(row, col, date.serial, format));
     return kitAnswer(sheet->writeBlank(row, col, format));

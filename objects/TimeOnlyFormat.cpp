@@ -1,6 +1,7 @@
 #include "TimeOnlyFormat.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,8 +54,6 @@ std::vector<wchar_t> dateTimeRuns(std::wstring_view original) {
     return runs;
 }
 
-}  // namespace
-
 bool codeShowsTimeOnly(std::wstring_view code) {
     const std::vector<wchar_t> runs = dateTimeRuns(code);
     if (runs.empty()) return false;
@@ -67,6 +66,8 @@ bool codeShowsTimeOnly(std::wstring_view code) {
     }
     return true;
 }
+
+}  // namespace
 
 bool showsTimeOnly(const libxl::IBookT<wchar_t>& book, libxl::IFormatT<wchar_t>* format) {
     if (!format) return false;

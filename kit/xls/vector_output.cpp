@@ -1,6 +1,7 @@
 #include "vector_output.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace kit::xls {
@@ -47,10 +48,16 @@ void initClass(gpointer klass, gpointer) {
     output->Close = closeOutput;
 }
 
+// GLib type names are process-wide: a host that links the kit itself and also
+// loads a bundle carrying another copy would see the second registration of a
+// fixed name refused. Each copy names its type after its own code's address.
 GType vectorOutputType() {
-    static GType type =
-        g_type_register_static_simple(GSF_OUTPUT_TYPE, "ZxlVectorOutput", sizeof(VectorOutputClass),
-                                      initClass, sizeof(VectorOutput), nullptr, GTypeFlags(0));
+    static GType type = [] {
+        char name[48];
+        std::snprintf(name, sizeof name, "ZxlVectorOutput_%p", reinterpret_cast<void*>(&initClass));
+        return g_type_register_static_simple(GSF_OUTPUT_TYPE, name, sizeof(VectorOutputClass), initClass,
+                                             sizeof(VectorOutput), nullptr, GTypeFlags(0));
+    }();
     return type;
 }
 

@@ -24,15 +24,6 @@ constexpr size_t kRowRecordBytes = 20;
 // No cell takes more bytes than a NUMBER record (a run of RK or blank cells takes less per cell).
 constexpr size_t kMaxCellBytes = 18;
 
-// "Sheet1!B3"
-std::string cellName(libxl::Sheet* sheet, int row, int col) {
-    std::string colText;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26) colText.insert(colText.begin(), char('A' + (c - 1) % 26));
-    std::string name;
-    for (const wchar_t* p = sheet->name(); p && *p; ++p) name += *p < 128 ? char(*p) : '?';
-    return name + "!" + colText + std::to_string(row + 1);
-}
-
 struct CellItem {
     enum Kind : uint8_t { Rk, Number, Sst, Bool, Error, Blank, Formula } kind;
     uint16_t col;
@@ -204,9 +195,13 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
     std::wstring formulaText = text ? text : L"";
     formula::CompileResult compiled;
     std::string why;
-    // A formula the format cannot hold (beyond its rows or columns, longer than the
-    // format allows) keeps its last result as a plain value; a save never fails for it.
-    if (!formula::compile(formulaText, s_.ctx, formula::Kind::Cell, index_, compiled, why)) return true;
+    // A formula the format cannot hold (functions it does not know, tables,
+    // other books, beyond its rows or columns, longer than it allows) keeps
+    // its last result as a plain value; the save says so and never fails for it.
+    if (!formula::compile(formulaText, s_.ctx, formula::Kind::Cell, index_, compiled, why)) {
+        s_.formulaValues.add(cellName(sheet_->name(), row, col), why);
+        return true;
+    }
     uint8_t value[8] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
     bool hasString = false, calc = compiled.isVolatile;
     switch (sheet_->cellType(row, col)) {
@@ -255,7 +250,7 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
     fw.end();
     if (hasString) putStringRecord(fw, kString, text_);
     if (!fw.fault().empty()) {
-        s_.error = "formula of " + cellName(sheet_, row, col) + ": " + fw.fault();
+        s_.error = "formula of " + cellName(sheet_->name(), row, col) + ": " + fw.fault();
         return false;
     }
     // The end of this cell's bytes is the next item's start or the buffer's end.

@@ -133,6 +133,7 @@ private:
 
         bool single = r.shape == Shape::Cell;
         int ixti = -1;
+        if (inOtherBook(n)) return fail("reference into another book");
         if (!n.sheet1.empty() || kind_ == Kind::Name) {
             int first = sheet_, last = sheet_;
             if (!n.sheet1.empty()) {
@@ -179,7 +180,14 @@ private:
         return true;
     }
 
+    // 'C:\Data\[Prices.xlsx]Sheet1'!A1: no sheet of a book has a bracket in
+    // its name, and BIFF8 reaches other books only through links of their own.
+    static bool inOtherBook(const Node& n) {
+        return n.sheet1.find(L'[') != std::wstring::npos || n.sheet2.find(L'[') != std::wstring::npos;
+    }
+
     bool name(const Node& n) {
+        if (inOtherBook(n)) return fail("reference into another book");
         int scope = sheet_;
         if (!n.sheet1.empty()) {
             scope = ctx_.sheetIndex(n.sheet1);

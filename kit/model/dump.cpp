@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "model/file_io.h"
+#include "model/sheet_impl.h"
 
 namespace kit::model {
 
@@ -146,6 +147,11 @@ std::string cellValue(libxl::Sheet& sheet, int row, int col) {
     }
 }
 
+const CellRange* arrayOf(libxl::Sheet& sheet, int row, int col) {
+    const auto* impl = dynamic_cast<const SheetImpl*>(&sheet);
+    return impl ? impl->arrayFormula(row, col) : nullptr;
+}
+
 void dumpSheet(libxl::Book& book, const FormatIndexes& formats, int index, std::string& out) {
     libxl::Sheet& sheet = *book.getSheet(index);
     std::string where = narrowPath(sheet.name());
@@ -154,8 +160,12 @@ void dumpSheet(libxl::Book& book, const FormatIndexes& formats, int index, std::
     for (int row = sheet.nextRow(-1); row >= 0; row = sheet.nextRow(row)) {
         for (int col = sheet.nextCol(row, -1); col >= 0; col = sheet.nextCol(row, col)) {
             std::string value = cellValue(sheet, row, col);
-            if (sheet.isFormula(row, col))
+            if (sheet.isFormula(row, col)) {
                 value = "formula " + text(sheet.readFormula(row, col)) + " " + value;
+                if (const CellRange* array = arrayOf(sheet, row, col))
+                    value += " array=" +
+                             rangeName(array->rowFirst, array->rowLast, array->colFirst, array->colLast);
+            }
             line(out, where + "!" + cellName(row, col) + " " + value +
                           " fmt=" + formatRef(formats, sheet.cellFormat(row, col)));
         }

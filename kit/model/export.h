@@ -30,6 +30,8 @@ public:
     // The text of a string cell's pool id, also as a NUL-terminated string.
     std::wstring_view text(StringPool::Id id) const { return book_->pool().view(id); }
     const wchar_t* textData(StringPool::Id id) const { return book_->pool().text(id); }
+    // The array formulas to write as such, taken once per save of the sheet.
+    ArrayFormulas arrayFormulas() const { return sheet_->writableArrayFormulas(); }
     // The format of a cell's format index; null for kNoFormat.
     const libxl::Format* format(FormatIndex index) const { return book_->formatAt(index); }
 

@@ -98,9 +98,11 @@ public:
     // (FormulaText::AsRead), for an xlsx save to write back unchanged. A result
     // the model cannot hold (an unknown error code, a number that is not
     // finite) is left out, and readers recalculate; a text past the book's
-    // limit is cut there.
+    // limit is cut there. An array formula comes with its range, which starts
+    // at the cell; one the sheet cannot hold (reversed, past its limits)
+    // leaves the formula to its cell alone.
     bool writeFormula(int row, int col, const std::wstring& text, const CachedResult& result,
-                      libxl::Format* format) {
+                      libxl::Format* format, const CellRange* array = nullptr) {
         libxl::CellType type = result.type;
         if ((type == libxl::CELLTYPE_ERROR && !kit::formula::errorText(result.error)) ||
             (type == libxl::CELLTYPE_NUMBER && !std::isfinite(result.number)))
@@ -127,7 +129,10 @@ public:
                 entry.resultType = libxl::CELLTYPE_BLANK;
                 break;
         }
-        return sheet_->writeFormulaCell(row, col, text.c_str(), format, entry, FormulaText::AsRead);
+        if (!sheet_->writeFormulaCell(row, col, text.c_str(), format, entry, FormulaText::AsRead))
+            return false;
+        if (array && !sheet_->setArrayFormula(row, col, *array)) sheet_->ok();  // the message of a load
+        return true;
     }
 
 private:

@@ -34,7 +34,9 @@ void SheetImpl::storeFormat(libxl::Format** out, const Cell* cell) const {
 }
 
 void SheetImpl::releaseCell(const Cell& cell) {
-    if (cell.kind == CellKind::Formula) freeFormulas_.push_back(cell.id);
+    if (cell.kind != CellKind::Formula) return;
+    freeFormulas_.push_back(cell.id);
+    if (!arrays_.empty()) arrays_.erase(cell.id);
 }
 
 std::uint32_t SheetImpl::newFormula(const FormulaEntry& entry) {

@@ -21,6 +21,7 @@ void SheetImpl::discard() {
     cells_.clearAll();
     formulas_ = {};
     freeFormulas_ = {};
+    arrays_ = {};
     comments_.clear();
     merges_.clear();
     horBreaks_.clear();
@@ -118,6 +119,9 @@ bool SheetImpl::fitsLimits(const Limits& limits) const {
     for (std::size_t i = 0; i < merges_.size(); ++i) {
         if (!fits(merges_.at(i).rowLast, merges_.at(i).colLast)) return false;
     }
+    for (const auto& array : arrays_) {
+        if (!fits(array.second.rowLast, array.second.colLast)) return false;
+    }
     // Column settings past the last column are clipped by the copy (a whole-row
     // column style reaches the largest sheet's last column).
     if (!rows_.empty() && rows_.rbegin()->first >= limits.maxRows) return false;
@@ -152,6 +156,8 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
                 }
             }
             to.id = newFormula(entry);
+            auto array = source.arrays_.find(from.id);
+            if (array != source.arrays_.end()) arrays_[to.id] = array->second;
         }
     });
     comments_ = source.comments_;

@@ -6,10 +6,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "libxl.h"
+#include "model/array_formulas.h"
 #include "model/cell_store.h"
 #include "model/comment_table.h"
 #include "model/merge_table.h"
@@ -285,6 +287,17 @@ public:
 
     const std::wstring& nameText() const { return name_; }
 
+    // ---- array formulas
+    // Makes the formula cell at (row, col) an array formula over range, whose
+    // first cell it is; false with a reason otherwise.
+    bool setArrayFormula(int row, int col, const CellRange& range);
+    // The range of the array formula at (row, col); null for any other cell.
+    const CellRange* arrayFormula(int row, int col) const;
+    // The array formulas a file can hold as such: each whose range overlaps
+    // no earlier one's and holds no formula but its own (the others are
+    // written as formulas of their first cell alone).
+    ArrayFormulas writableArrayFormulas() const;
+
 private:
     friend class BookImpl;
     friend class SheetImport;
@@ -326,6 +339,9 @@ private:
     void rewriteFormulas(const std::function<bool(std::wstring_view)>& mayChange,
                          const std::function<bool(const std::wstring&, std::wstring&)>& rewrite);
     void setMargin(double& field, double margin);
+    // Array ranges follow their first cells as lines move; shift moves a range
+    // (the first cell has already been kept or removed with its cell).
+    void shiftArrayFormulas(const std::function<bool(CellRange&)>& shift);
 
     BookImpl* book_;
     unsigned maxRows_, maxCols_;  // the book type's limits
@@ -336,6 +352,9 @@ private:
     CellStore cells_;
     std::vector<FormulaEntry> formulas_;
     std::vector<std::uint32_t> freeFormulas_;
+    // The range of each array formula, by formula index: it lives and dies
+    // with its formula cell, which is the range's first cell.
+    std::unordered_map<std::uint32_t, CellRange> arrays_;
     CommentTable comments_;
     MergeTable merges_;
     std::set<int> horBreaks_, verBreaks_;

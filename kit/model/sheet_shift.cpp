@@ -74,6 +74,7 @@ bool SheetImpl::moveRowsAndCols(bool rows, int at, int last, bool insert, bool u
     // A merge that shrinks to one cell is no merge any more.
     merges_.remap(
         [&](CellRange& m) { return shiftRange(m) && !(m.rowFirst == m.rowLast && m.colFirst == m.colLast); });
+    shiftArrayFormulas(shiftRange);
 
     std::vector<PicturePlacement> pictures;
     for (PicturePlacement p : pictures_) {

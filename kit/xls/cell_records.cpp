@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "formula/error_literals.h"
 #include "formula/formula.h"
@@ -70,9 +71,10 @@ void CellReader::putValue(int row, int col, libxl::Format* f, const Cached& v) {
     }
 }
 
-void CellReader::putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v) {
+void CellReader::putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v,
+                            const model::CellRange* array) {
     // A formula the book refuses keeps at least its value.
-    if (!sheet_.writeFormula(row, col, text, v, f)) putValue(row, col, f, v);
+    if (!sheet_.writeFormula(row, col, text, v, f, array)) putValue(row, col, f, v);
 }
 
 void CellReader::flushStringFormula(const std::wstring& value) {
@@ -330,6 +332,7 @@ bool CellReader::finish() {
         std::wstring text;
         std::string why;
         bool ok = false;
+        std::optional<model::CellRange> array;
         if (it != shared_.end()) {
             const Shared& sh = it->second;
             bool inside =
@@ -341,10 +344,11 @@ bool CellReader::finish() {
                 int baseCol = sh.array ? sh.colFirst : p.col;
                 ok = formula::decompile(sh.rgce.data(), sh.rgce.size(), sh.extra.data(), sh.extra.size(),
                                         s_.ctx, baseRow, baseCol, text, why);
+                if (sh.array) array = model::CellRange{sh.rowFirst, sh.rowLast, sh.colFirst, sh.colLast};
             }
         }
         if (ok)
-            putFormula(p.row, p.col, p.format, text, p.value);
+            putFormula(p.row, p.col, p.format, text, p.value, array ? &*array : nullptr);
         else
             putValue(p.row, p.col, p.format, p.value);
     }

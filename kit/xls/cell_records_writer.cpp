@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "array_formula_records.h"
 #include "cell_records.h"
 #include "formula/formula.h"
+#include "left_out.h"
 #include "model/export.h"
 #include "record_buffer.h"
 #include "record_ids.h"
@@ -24,36 +26,47 @@ constexpr size_t kRowRecordBytes = 20;
 // No cell takes more bytes than a NUMBER record (a run of RK or blank cells takes less per cell).
 constexpr size_t kMaxCellBytes = 18;
 
-// "Sheet1!B3"
-std::string cellName(libxl::Sheet* sheet, int row, int col) {
-    std::string colText;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26) colText.insert(colText.begin(), char('A' + (c - 1) % 26));
-    std::string name;
-    for (const wchar_t* p = sheet->name(); p && *p; ++p) name += *p < 128 ? char(*p) : '?';
-    return name + "!" + colText + std::to_string(row + 1);
-}
-
 struct CellItem {
     enum Kind : uint8_t { Rk, Number, Sst, Bool, Error, Blank, Formula } kind;
     uint16_t col;
     uint16_t xf;
-    uint32_t u;  // rk, sst index, bool/error value, or offset into the formula buffer
+    uint32_t u;      // rk, sst index, bool/error value, or offset into the formula buffer
+    uint32_t bytes;  // a formula's bytes in the formula buffer
     double num;
 };
 
 class SheetCellWriter {
 public:
     SheetCellWriter(WriteState& s, const model::SheetExport& cells, int index, RecordWriter& w)
-        : s_(s), view_(cells), sheet_(&cells.sheet()), index_(index), w_(w), cursor_(cells.cells()) {}
+        : s_(s),
+          view_(cells),
+          sheet_(&cells.sheet()),
+          index_(index),
+          w_(w),
+          cursor_(cells.cells()),
+          arrays_(cells.arrayFormulas()) {}
 
     bool run();
 
 private:
     int nextCellRow() { return cursor_.nextRow() ? cursor_.row() : -1; }
-    bool collectRow(int row);
+    bool collectRow(int row, bool hasCells);
+    // The cells of the current row's held array formulas that the book does
+    // not have, so that every cell of a range refers to its formula.
+    bool addMissingArrayCells(int row);
     // One cell through the interface (a formula cell); false with skip set for an empty cell.
     bool collectCell(int row, int col, CellItem& item, bool& skip);
     bool addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored);
+    // A cell of an array formula's range after its first: PtgExp and the cell's value.
+    bool addArrayMember(int row, int col, const ArrayCover::Array& array, libxl::Format* fmt);
+    // The cached value of a FORMULA record for the cell's value (a formula's
+    // result or a plain value); hasString when a STRING record follows with text_.
+    void cachedValue(int row, int col, uint8_t (&value)[8], bool& hasString, bool& calc);
+    // The cell's FORMULA record (then an ARRAY record when array is given,
+    // then the STRING of a text result) into formulaBuf_, recorded in item.
+    bool putFormula(int row, int col, CellItem& item, const uint8_t (&value)[8], bool calc, bool hasString,
+                    const std::vector<uint8_t>& rgce, const std::vector<uint8_t>& extra,
+                    const ArrayCover::Array* array, const formula::CompileResult* compiled);
     bool collectValue(int row, int col, CellItem& item, libxl::Format*& fmt);
     void emitRowRecord(int row, bool hasCells);
     void emitCells(int row);
@@ -73,6 +86,7 @@ private:
     int index_;
     RecordWriter& w_;
     model::RowCursor cursor_;
+    ArrayCover arrays_;
     std::vector<uint16_t> xfByIndex_;  // XF of each format index met, kUnknownXf before
     static constexpr uint16_t kUnknownXf = 0xFFFF;
     RecordBuffer rows_, cells_;
@@ -86,9 +100,12 @@ private:
 bool SheetCellWriter::run() {
     int cellRow = nextCellRow();
     int infoRow = sheet_->nextRowInfo(-1);
+    int arrayRow = arrays_.nextRow(-1);
     int block = -1;
-    while (cellRow >= 0 || infoRow >= 0) {
-        int row = cellRow < 0 ? infoRow : infoRow < 0 ? cellRow : std::min(cellRow, infoRow);
+    while (cellRow >= 0 || infoRow >= 0 || arrayRow >= 0) {
+        int row = kMaxRows;
+        for (int next : {cellRow, infoRow, arrayRow})
+            if (next >= 0) row = std::min(row, next);
         if (row >= kMaxRows) break;
         if ((row >> kBlockBits) != block) {
             flushBlock();
@@ -97,11 +114,13 @@ bool SheetCellWriter::run() {
         bool hasCells = row == cellRow;
         items_.clear();
         formulaBuf_.clear();
-        if (hasCells && !collectRow(row)) return false;
+        arrays_.startRow(row);
+        if (!collectRow(row, hasCells) || !addMissingArrayCells(row)) return false;
         emitRowRecord(row, !items_.empty());
         emitCells(row);
         if (row == cellRow) cellRow = nextCellRow();
         if (row == infoRow) infoRow = sheet_->nextRowInfo(row);
+        arrayRow = arrays_.nextRow(row);
     }
     flushBlock();
     if (!rows_.fault().empty() || !cells_.fault().empty()) {
@@ -120,10 +139,14 @@ uint16_t SheetCellWriter::xfOfIndex(model::FormatIndex index) {
     return xfByIndex_[index] = s_.xfIndex(format);
 }
 
-bool SheetCellWriter::collectRow(int row) {
-    while (const model::Cell* cell = cursor_.nextCell()) {
+bool SheetCellWriter::collectRow(int row, bool hasCells) {
+    while (const model::Cell* cell = hasCells ? cursor_.nextCell() : nullptr) {
         if (cell->col >= kMaxCols) break;
-        CellItem item{CellItem::Blank, cell->col, 0, 0, 0};
+        if (const ArrayCover::Array* array = arrays_.heldAt(cell->col)) {
+            if (!addArrayMember(row, cell->col, *array, sheet_->cellFormat(row, cell->col))) return false;
+            continue;
+        }
+        CellItem item{CellItem::Blank, cell->col, 0, 0, 0, 0};
         switch (cell->kind) {
             case model::CellKind::Number:
                 item.num = cell->number;
@@ -153,6 +176,26 @@ bool SheetCellWriter::collectRow(int row) {
         item.xf = xfOfIndex(cell->format);
         items_.push_back(item);
     }
+    return true;
+}
+
+bool SheetCellWriter::addMissingArrayCells(int row) {
+    if (arrays_.held().empty()) return true;
+    const size_t present = items_.size();
+    auto has = [&](int col) {
+        auto end = items_.begin() + std::ptrdiff_t(present);
+        auto at =
+            std::lower_bound(items_.begin(), end, col, [](const CellItem& c, int k) { return c.col < k; });
+        return at != end && at->col == col;
+    };
+    for (const ArrayCover::Array* array : arrays_.held()) {
+        for (int col = array->range.colFirst; col <= array->range.colLast; ++col) {
+            if (!has(col) && !addArrayMember(row, col, *array, nullptr)) return false;
+        }
+    }
+    if (items_.size() > present)
+        std::stable_sort(items_.begin(), items_.end(),
+                         [](const CellItem& a, const CellItem& b) { return a.col < b.col; });
     return true;
 }
 
@@ -198,17 +241,49 @@ bool SheetCellWriter::collectValue(int row, int col, CellItem& item, libxl::Form
     }
 }
 
-// Compiles the formula and stores its FORMULA (and STRING) records in formulaBuf_.
+// Compiles the formula and stores its FORMULA (and ARRAY, STRING) records in formulaBuf_.
 bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored) {
     const wchar_t* text = sheet_->readFormula(row, col, &fmt);
     std::wstring formulaText = text ? text : L"";
+    ArrayCover::Array* array = arrays_.anchoredAt(row, col);
     formula::CompileResult compiled;
     std::string why;
-    // A formula the format cannot hold (beyond its rows or columns, longer than the
-    // format allows) keeps its last result as a plain value; a save never fails for it.
-    if (!formula::compile(formulaText, s_.ctx, formula::Kind::Cell, index_, compiled, why)) return true;
-    uint8_t value[8] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    // A formula the format cannot hold (functions it does not know, tables,
+    // other books, beyond its rows or columns, longer than it allows) keeps
+    // its last result as a plain value; the save says so and never fails for it.
+    if (!formula::compile(formulaText, s_.ctx, array ? formula::Kind::Array : formula::Kind::Cell, index_,
+                          compiled, why)) {
+        if (array) arrays_.settle(*array, false);
+        s_.formulaValues.add(cellName(sheet_->name(), row, col), why);
+        return true;
+    }
+    uint8_t value[8];
     bool hasString = false, calc = compiled.isVolatile;
+    cachedValue(row, col, value, hasString, calc);
+    stored = true;
+    if (!array)
+        return putFormula(row, col, item, value, calc, hasString, compiled.rgce, compiled.extra, nullptr,
+                          nullptr);
+    arrays_.settle(*array, true);
+    return putFormula(row, col, item, value, calc, hasString, expTokens(row, col), {}, array, &compiled);
+}
+
+bool SheetCellWriter::addArrayMember(int row, int col, const ArrayCover::Array& array, libxl::Format* fmt) {
+    CellItem item{CellItem::Formula, uint16_t(col), xf(fmt), 0, 0, 0};
+    uint8_t value[8];
+    bool hasString = false, calc = false;
+    cachedValue(row, col, value, hasString, calc);
+    if (!putFormula(row, col, item, value, false, hasString,
+                    expTokens(array.range.rowFirst, array.range.colFirst), {}, nullptr, nullptr))
+        return false;
+    items_.push_back(item);
+    return true;
+}
+
+void SheetCellWriter::cachedValue(int row, int col, uint8_t (&value)[8], bool& hasString, bool& calc) {
+    static const uint8_t kNoValue[8] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    std::memcpy(value, kNoValue, 8);
+    hasString = false;
     switch (sheet_->cellType(row, col)) {
         case libxl::CELLTYPE_NUMBER: {
             double v = sheet_->readNum(row, col);
@@ -238,27 +313,33 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
             calc = true;
             break;
     }
+}
+
+bool SheetCellWriter::putFormula(int row, int col, CellItem& item, const uint8_t (&value)[8], bool calc,
+                                 bool hasString, const std::vector<uint8_t>& rgce,
+                                 const std::vector<uint8_t>& extra, const ArrayCover::Array* array,
+                                 const formula::CompileResult* compiled) {
     item.kind = CellItem::Formula;
-    stored = true;
     item.u = uint32_t(formulaBuf_.size());
     RecordWriter fw(formulaBuf_);
-    fw.begin(kFormula, 22 + compiled.rgce.size() + compiled.extra.size());
+    fw.begin(kFormula, 22 + rgce.size() + extra.size());
     fw.u16(unsigned(row));
     fw.u16(unsigned(col));
     fw.u16(0);  // XF, patched when the cell is emitted
     fw.bytes(value, 8);
     fw.u16(calc ? kAlwaysCalc : 0);
     fw.u32(0);
-    fw.u16(unsigned(compiled.rgce.size()));
-    fw.bytes(compiled.rgce.data(), compiled.rgce.size());
-    fw.bytes(compiled.extra.data(), compiled.extra.size());
+    fw.u16(unsigned(rgce.size()));
+    fw.bytes(rgce.data(), rgce.size());
+    fw.bytes(extra.data(), extra.size());
     fw.end();
+    if (array && compiled) putArrayRecord(fw, array->range, *compiled);
     if (hasString) putStringRecord(fw, kString, text_);
     if (!fw.fault().empty()) {
-        s_.error = "formula of " + cellName(sheet_, row, col) + ": " + fw.fault();
+        s_.error = "formula of " + cellName(sheet_->name(), row, col) + ": " + fw.fault();
         return false;
     }
-    // The end of this cell's bytes is the next item's start or the buffer's end.
+    item.bytes = uint32_t(formulaBuf_.size() - item.u);
     return true;
 }
 
@@ -357,14 +438,8 @@ void SheetCellWriter::emitCells(int row) {
                 cells_.close(p);
                 break;
             case CellItem::Formula: {
-                size_t end = formulaBuf_.size();
-                for (size_t k = i + 1; k < n; ++k)
-                    if (items_[k].kind == CellItem::Formula) {
-                        end = items_[k].u;
-                        break;
-                    }
                 uint8_t* record = p;
-                p = B::putBytes(p, formulaBuf_.data() + c.u, end - c.u);
+                p = B::putBytes(p, formulaBuf_.data() + c.u, c.bytes);
                 B::put16(record + 4 + 4, c.xf);  // after the header, row and column
                 break;
             }

@@ -9,6 +9,7 @@
 
 #include "book_context.h"
 #include "codec.h"
+#include "left_out.h"
 #include "libxl.h"
 #include "shared_strings.h"
 
@@ -55,7 +56,9 @@ struct WriteState {
     int drawingCount = 0;
     int nextCluster = 1;
     std::string error;
-    std::string notice;  // what the file leaves out of a book written all the same
+    // What the file leaves out of a book written all the same.
+    LeftOut namesLeftOut;
+    LeftOut formulaValues;  // formulas saved as their cached values
 
     uint16_t xfIndex(const libxl::Format* f) const {
         auto it = xfOf.find(f);

@@ -18,8 +18,6 @@ constexpr size_t kNameRecordHead = 14;  // the fields before the name's text
 constexpr uint8_t kPtgArea3d = 0x3B, kPtgUnion = 0x10, kPtgMemFunc = 0x29;
 constexpr const wchar_t* kBuiltinPrefix = L"_xlnm.";
 constexpr size_t kBuiltinPrefixLength = 6;
-// Names the notice lists by name; the rest it counts.
-constexpr size_t kNamesListed = 5;
 
 const wchar_t* const kBuiltinNames[] = {
     L"Consolidate_Area", L"Auto_Open",       L"Auto_Close",   L"Extract",        L"Database",
@@ -101,19 +99,6 @@ bool compileNames(WriteState& s, const std::vector<BookName>& pending,
     return failed.empty();
 }
 
-std::string noticeOf(const WriteState& s, const std::vector<std::pair<size_t, std::string>>& failed) {
-    std::string notice = "saved without " + std::to_string(failed.size()) +
-                         (failed.size() == 1 ? " defined name" : " defined names") +
-                         " an xls file cannot express: ";
-    for (size_t i = 0; i < failed.size() && i < kNamesListed; ++i) {
-        if (i > 0) notice += "; ";
-        notice += '"' + toUtf8(s.ctx.names[failed[i].first].name) + "\" (" + failed[i].second + ")";
-    }
-    if (failed.size() > kNamesListed)
-        notice += "; and " + std::to_string(failed.size() - kNamesListed) + " more";
-    return notice;
-}
-
 }  // namespace
 
 void collectNames(WriteState& s) {
@@ -160,7 +145,7 @@ void collectNames(WriteState& s) {
     // a name without a definition, as a cell formula would.
     std::vector<std::pair<size_t, std::string>> failed;
     if (compileNames(s, pending, failed)) return;
-    s.notice = noticeOf(s, failed);
+    for (const auto& f : failed) s.namesLeftOut.add('"' + toUtf8(s.ctx.names[f.first].name) + '"', f.second);
     std::vector<bool> drop(s.ctx.names.size(), false);
     for (const auto& f : failed) drop[f.first] = true;
     std::vector<DefinedName> names;

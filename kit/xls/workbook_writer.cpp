@@ -173,7 +173,10 @@ bool write(model::BookExport& view, std::vector<unsigned char>& out, std::string
         parts.push_back(&padding);
     }
     if (!writeCompoundFile("Workbook", parts, out, error)) return false;
-    error = s.notice;
+    error = joinNotices(
+        {s.namesLeftOut.describe("saved without ", "defined name", "defined names",
+                                 " an xls file cannot express"),
+         s.formulaValues.describe("saved as values ", "formula", "formulas", " an xls file cannot express")});
     return true;
 }
 

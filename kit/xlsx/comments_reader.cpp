@@ -19,6 +19,8 @@ namespace {
 using CellKey = std::pair<int, int>;
 using BoxSize = std::pair<int, int>;
 
+constexpr std::size_t kMaxAuthorChars = 255;
+
 // A length of a VML style in pixels ("96pt", "128px", "1.5in"); -1 when absent.
 int styleLength(const std::string& style, const char* property) {
     std::size_t pos = 0;
@@ -209,7 +211,11 @@ bool readComments(ZipReader& zip, const std::string& part, const std::string& vm
         if (!zip.read(vmlPart, vml, error)) return false;
         sizes = noteSizes(vml);
     }
-    const std::vector<std::wstring>& authors = handler.authors;
+    // The book keeps an author of at most kMaxAuthorChars characters: a longer
+    // one is cut there rather than costing its comment.
+    std::vector<std::wstring>& authors = handler.authors;
+    for (std::wstring& author : authors)
+        if (author.size() > kMaxAuthorChars) author.resize(kMaxAuthorChars);
     for (const CommentsHandler::Note& note : handler.notes) {
         const wchar_t* author = nullptr;
         if (note.authorId >= 0 && static_cast<std::size_t>(note.authorId) < authors.size() &&

@@ -38,8 +38,9 @@ void openRow(XmlWriter& w, SheetWriteContext& ctx, int row, bool hasInfo) {
 }
 
 // One cell through the sheet's interface: the path of formula cells, whose
-// text and cached result the interface renders.
-void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col) {
+// text and cached result the interface renders. array: the range of an array
+// formula whose first cell this is.
+void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col, const model::CellRange* array) {
     libxl::Sheet& sheet = ctx.sheet;
     libxl::CellType type = sheet.cellType(row, col);
     bool formula = sheet.isFormula(row, col);
@@ -75,7 +76,17 @@ void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col) {
     }
     if (formula) {
         // The formula text must be used before the next call on the sheet.
-        out.append("<f>");
+        if (array) {
+            out.append("<f t=\"array\" ref=\"");
+            appendCellRef(out, array->rowFirst, array->colFirst);
+            if (array->rowLast != array->rowFirst || array->colLast != array->colFirst) {
+                out.push_back(':');
+                appendCellRef(out, array->rowLast, array->colLast);
+            }
+            out.append("\">");
+        } else {
+            out.append("<f>");
+        }
         const wchar_t* expr = sheet.readFormula(row, col);
         if (expr) appendEscaped(out, std::wstring_view(expr), false);
         out.append("</f>");
@@ -118,7 +129,8 @@ void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col) {
 // texts are looked up once per format index and interned text, not per cell.
 class SheetCells {
 public:
-    explicit SheetCells(SheetWriteContext& ctx) : ctx_(ctx), cursor_(ctx.cells.cells()) {}
+    explicit SheetCells(SheetWriteContext& ctx)
+        : ctx_(ctx), cursor_(ctx.cells.cells()), arrays_(ctx.cells.arrayFormulas()) {}
 
     int firstRow() { return nextRow(); }
     int nextRow() { return cursor_.nextRow() ? cursor_.row() : -1; }
@@ -137,7 +149,7 @@ private:
     // Each cell is put together in a small buffer and appended once.
     void writeCell(std::string& out, int row, const model::Cell& cell) {
         if (cell.kind == model::CellKind::Formula) {  // rare: the general path knows formulas
-            kit::xlsx::writeCell(out, ctx_, row, cell.col);
+            kit::xlsx::writeCell(out, ctx_, row, cell.col, arrays_.at(row, cell.col));
             return;
         }
         char buf[kCellChars];
@@ -212,6 +224,7 @@ private:
     static constexpr int kUnknown = -2;
     SheetWriteContext& ctx_;
     model::RowCursor cursor_;
+    const model::ArrayFormulas arrays_;
     // Longest cell: tag, three letters and seven digits, a style, a type, a
     // number or index, an error text (the longest is 14 characters), the end.
     static constexpr std::size_t kErrorChars = 16;

@@ -1,5 +1,6 @@
 #include "worksheet_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -135,6 +136,15 @@ bool parseInt(std::string_view text, long& out) {
 }
 bool parseInt(const char* text, long& out) {
     return text && parseInt(std::string_view(text), out);
+}
+
+// The range of an array formula at (row, col): its ref, which starts there;
+// the cell alone without one or for one that starts elsewhere.
+model::CellRange arrayRangeAt(const char* ref, int row, int col) {
+    int r1, r2, c1, c2;
+    if (!ref || !parseRangeRef(ref, r1, r2, c1, c2) || std::min(r1, r2) != row || std::min(c1, c2) != col)
+        return {row, row, col, col};
+    return {row, std::max(r1, r2), col, std::max(c1, c2)};
 }
 
 struct SharedFormula {
@@ -388,6 +398,7 @@ private:
             if (parseInt(attrOf(attrs, "si"), si) && si >= 0) sharedIndex_ = si;
             sharedMaster_ = attrOf(attrs, "ref") != nullptr;
         }
+        if (formulaKind_ == 'a') arrayRange_ = arrayRangeAt(attrOf(attrs, "ref"), row_, col_);
     }
 
     // The formula text of the current cell, expanding a shared formula; empty when none.
@@ -434,7 +445,8 @@ private:
     bool writeFormulaCell(const std::wstring& formula, std::string_view value, libxl::Format* format) {
         model::CachedResult result;
         if (hasValue_) cachedResult(value, result);
-        return cells_.writeFormula(row_, col_, formula, result, format);
+        return cells_.writeFormula(row_, col_, formula, result, format,
+                                   formulaKind_ == 'a' ? &arrayRange_ : nullptr);
     }
 
     void cachedResult(std::string_view value, model::CachedResult& result) const {
@@ -673,6 +685,7 @@ private:
     std::uint64_t cellCount_ = 0;
     char formulaKind_ = 'n';
     long sharedIndex_ = -1;
+    model::CellRange arrayRange_;  // of an array formula (t="array")
     ValueType type_ = ValueType::Number;
     long style_ = -1;
     std::string value_, formula_, headerFooterText_;

@@ -102,6 +102,8 @@ TEST(FormulaRecords, SharedArrayAndStringResults) {
     EXPECT_STREQ(L"A2*2", s->readFormula(1, 1));
     EXPECT_EQ(4, s->readNum(1, 1));
     EXPECT_STREQ(L"A1:A2", s->readFormula(0, 2));
+    EXPECT_NE(dump(*book).find("S!C1 formula \"A1:A2\" number 1 array=C1:C2"), std::string::npos)
+        << dump(*book);
     EXPECT_FALSE(s->isFormula(1, 2));
     EXPECT_EQ(2, s->readNum(1, 2));
     EXPECT_STREQ(L"\"x\"&\"y\"", s->readFormula(0, 3));

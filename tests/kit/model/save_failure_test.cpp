@@ -54,7 +54,9 @@ protected:
     int entriesInFolder() const {
         int count = 0;
         DIR* dir = opendir(folder.c_str());
-        while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+        // A save's temporary files start with a dot: every name counts.
+        while (dirent* entry = readdir(dir))
+            count += std::string(".") != entry->d_name && std::string("..") != entry->d_name;
         closedir(dir);
         return count;
     }
@@ -73,11 +75,13 @@ INSTANTIATE_TEST_SUITE_P(Kit, SaveFailure, ::testing::Bool(),
 TEST_P(SaveFailure, PathsThatCannotBeWrittenAnswerFalseWithTheReason) {
     struct Case {
         std::string path;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
-        {folder + "/missing/book.x", "No such file or directory"},
-        {good + "/book.x", "Not a directory"},
+        {folder + "/missing/book.x",
+         "cannot save '" + folder + "/missing/book.x': the folder " + folder + "/missing does not exist"},
+        {good + "/book.x", "cannot save '" + good + "/book.x': " + good + " is not a folder"},
+        {folder + "/missing/deeper/book.x", "the folder " + folder + "/missing/deeper does not exist"},
         {folder, "is a directory"},
     };
     for (const Case& c : cases) {

@@ -16,6 +16,7 @@ std::string absoluteFolderOf(const std::string& path) {
     if (slash == 0) return "/";
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     if (!folder.empty() && folder[0] == '/') return folder;
+    while (folder.compare(0, 2, "./") == 0) folder.erase(0, 2);
     std::vector<char> here(4096);
     if (!::getcwd(here.data(), here.size())) return folder.empty() ? "." : folder;
     const std::string current = here.data();

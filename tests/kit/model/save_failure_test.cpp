@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -96,6 +97,27 @@ TEST_P(SaveFailure, PathsThatCannotBeWrittenAnswerFalseWithTheReason) {
         EXPECT_TRUE(book->save(wide(folder + "/elsewhere").c_str())) << book->errorMessage();
         std::remove((folder + "/elsewhere").c_str());
     }
+}
+
+// A relative path's folder is named in full, so it is clear which one is meant.
+TEST_P(SaveFailure, ARelativePathNamesTheWholeFolder) {
+    char* whole = realpath(folder.c_str(), nullptr);
+    ASSERT_NE(whole, nullptr);
+    const std::string absolute = whole;
+    free(whole);
+    char* before = getcwd(nullptr, 0);
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    for (const char* path : {"missing/book.x", "./missing/book.x"}) {
+        SCOPED_TRACE(path);
+        BookPtr book = largeBook();
+        EXPECT_FALSE(book->save(wide(path).c_str()));
+        EXPECT_EQ(std::string(book->errorMessage()), "cannot save '" + std::string(path) + "': the folder " +
+                                                         absolute + "/missing does not exist");
+    }
+    EXPECT_EQ(chdir(before), 0);
+    free(before);
+    expectGoodFileKept();
 }
 
 // A disk that fills up mid-write, as a file-size limit makes it: the write

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/folder_reason.h"
+#include "model/save_target.h"
 #include "model/save_temp.h"
 #include "text/utf.h"
 
@@ -64,32 +66,14 @@ bool readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<un
     return true;
 }
 
-// The file a write through `requested` would reach: symbolic links are followed
-// as open() would, including a last link whose target does not exist yet.
-static bool followLinks(const std::string& requested, std::string& path) {
-    path = requested;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return true;
-        std::string next(target.data(), static_cast<std::size_t>(n));
-        if (next.empty()) return true;
-        if (next[0] != '/' && path.find('/') != std::string::npos)
-            next = path.substr(0, path.rfind('/') + 1) + next;
-        path = next;
-    }
-    return false;
-}
-
 bool replaceFile(const std::string& requested, const std::vector<unsigned char>& data, std::string& error) {
     if (requested.empty()) return error = "file name is empty", false;
     // Through a symbolic link the file it names is replaced, and the link kept.
-    std::string path;
-    if (!followLinks(requested, path)) return error = "'" + requested + "': too many symbolic links", false;
-    struct stat existing;
-    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+    SaveTarget target;
+    if (!findSaveTarget(requested, target, error)) return false;
+    const std::string& path = target.path;
+    const struct stat& existing = target.status;
+    const bool replacing = target.exists;
     // Only a plain file is replaced: never a device, a pipe or a folder.
     if (replacing && !S_ISREG(existing.st_mode))
         return error = "'" + requested +
@@ -106,7 +90,7 @@ bool replaceFile(const std::string& requested, const std::vector<unsigned char>&
     // starts private and takes the mode of the file it replaces.
     std::string temp;
     int fd = createSaveTemp(path, replacing ? 0600 : 0666, temp);
-    if (fd < 0) return error = reason("cannot create a temporary file for", path), false;
+    if (fd < 0) return error = "cannot save '" + requested + "': " + cannotCreateBeside(path, errno), false;
     if (replacing) {
         // Owner and group too, as far as the saver may give them (only root
         // gives a file away; a group member may give it the group). First,
@@ -130,13 +114,13 @@ bool replaceFile(const std::string& requested, const std::vector<unsigned char>&
         }
     }
     if (good && ::fsync(fd) != 0) error = reason("cannot write", path), good = false;
-    if (::close(fd) != 0 && good) error = reason("cannot write", path), good = false;
+    // Renamed while still open: closing would drop the lock that tells other
+    // saves the file is in use. fsync has already reported any write error.
     if (good && ::rename(temp.c_str(), path.c_str()) != 0)
         error = reason("cannot replace", path), good = false;
-    if (!good) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (!good) ::unlink(temp.c_str());
+    ::close(fd);
+    if (!good) return false;
     // Make the rename itself durable.
     std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
     int dir = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);

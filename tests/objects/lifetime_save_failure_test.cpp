@@ -32,10 +32,9 @@ TEST_F(LifetimeTest, FailedSavesKeepTheGoodFile) {
             const char* reason;
         };
         const Case cases[] = {
-            {wide(good + "/inside.xls"), "Not a directory"},
-            {wide("/tmp/zxl_no_such_folder_" + std::to_string(getpid()) + "/x.xls"),
-             "No such file or directory"},
-            {L"Macintosh HD:zxl_no_such_folder:x.xls", "No such file or directory"},
+            {wide(good + "/inside.xls"), "is not a folder"},
+            {wide("/tmp/zxl_no_such_folder_" + std::to_string(getpid()) + "/x.xls"), "does not exist"},
+            {L"Macintosh HD:zxl_no_such_folder:x.xls", "the folder /zxl_no_such_folder does not exist"},
         };
         for (const Case& c : cases) {
             host.clearErrors();

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,7 +55,9 @@ protected:
     int entriesInFolder() const {
         int count = 0;
         DIR* dir = opendir(folder.c_str());
-        while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+        // A save's temporary files start with a dot: every name counts.
+        while (dirent* entry = readdir(dir))
+            count += std::string(".") != entry->d_name && std::string("..") != entry->d_name;
         closedir(dir);
         return count;
     }
@@ -73,11 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Kit, SaveFailure, ::testing::Bool(),
 TEST_P(SaveFailure, PathsThatCannotBeWrittenAnswerFalseWithTheReason) {
     struct Case {
         std::string path;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
-        {folder + "/missing/book.x", "No such file or directory"},
-        {good + "/book.x", "Not a directory"},
+        {folder + "/missing/book.x",
+         "cannot save '" + folder + "/missing/book.x': the folder " + folder + "/missing does not exist"},
+        {good + "/book.x", "cannot save '" + good + "/book.x': " + good + " is not a folder"},
+        {folder + "/missing/deeper/book.x", "the folder " + folder + "/missing/deeper does not exist"},
         {folder, "is a directory"},
     };
     for (const Case& c : cases) {
@@ -92,6 +97,27 @@ TEST_P(SaveFailure, PathsThatCannotBeWrittenAnswerFalseWithTheReason) {
         EXPECT_TRUE(book->save(wide(folder + "/elsewhere").c_str())) << book->errorMessage();
         std::remove((folder + "/elsewhere").c_str());
     }
+}
+
+// A relative path's folder is named in full, so it is clear which one is meant.
+TEST_P(SaveFailure, ARelativePathNamesTheWholeFolder) {
+    char* whole = realpath(folder.c_str(), nullptr);
+    ASSERT_NE(whole, nullptr);
+    const std::string absolute = whole;
+    free(whole);
+    char* before = getcwd(nullptr, 0);
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    for (const char* path : {"missing/book.x", "./missing/book.x"}) {
+        SCOPED_TRACE(path);
+        BookPtr book = largeBook();
+        EXPECT_FALSE(book->save(wide(path).c_str()));
+        EXPECT_EQ(std::string(book->errorMessage()), "cannot save '" + std::string(path) + "': the folder " +
+                                                         absolute + "/missing does not exist");
+    }
+    EXPECT_EQ(chdir(before), 0);
+    free(before);
+    expectGoodFileKept();
 }
 
 // A disk that fills up mid-write, as a file-size limit makes it: the write

@@ -49,7 +49,7 @@ qlong NVObjWorkbook::handOutFormat(tThreadData* td, libxl::IFormatT<wchar_t>* fo
     NVObjFormat* object = newChildObject<NVObjFormat>(td);
     if (object) {
         object->setDependencies(book, format);
-        object->setErrorInstance(objInstance);
+        object->reportTo(*this);
     }
     addChildResult(td, object);
     return RESULT_OK;
@@ -59,7 +59,7 @@ qlong NVObjWorkbook::handOutFont(tThreadData* td, libxl::IFontT<wchar_t>* font) 
     NVObjFont* object = newChildObject<NVObjFont>(td);
     if (object) {
         object->setDependencies(book, font);
-        object->setErrorInstance(objInstance);
+        object->reportTo(*this);
     }
     addChildResult(td, object);
     return RESULT_OK;

@@ -28,7 +28,7 @@ qlong NVObjWorkbook::handOutSheet(tThreadData* td, libxl::ISheetT<wchar_t>* shee
     NVObjWorksheet* worksheet = newChildObject<NVObjWorksheet>(td);
     if (worksheet) {
         worksheet->setDependencies(numFormatMgr, book, sheet);
-        worksheet->setErrorInstance(objInstance);
+        worksheet->reportTo(*this);
     }
     addChildResult(td, worksheet);
     return RESULT_OK;

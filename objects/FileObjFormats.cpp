@@ -137,11 +137,13 @@ qlong NVObjWorkbook::methodAddCustomNumFormat(tThreadData* td, qshort) {
         td->errorDetail = "First parameter, customNumFormat, is required.";
         return ERR_BAD_PARAMS;
     }
-    const std::wstring numFormat = ZuvanTools::getWStringFromEXTFldVal(text);
-    const int id = book->addCustomNumFormat(numFormat.c_str());
+    std::wstring numFormat;
+    const bool whole = ZuvanTools::getKitTextFromEXTFldVal(text, numFormat);
+    const int id = whole ? book->addCustomNumFormat(numFormat.c_str()) : 0;
     if (id == 0) {
-        td->errorDetail =
-            (boost::format("Unable to create custom number format.  Error: %s") % kitError()).str();
+        td->errorDetail = (boost::format("Unable to create custom number format.  Error: %s") %
+                           (whole ? kitError() : "number format holds a NUL character"))
+                              .str();
         return ERR_METHOD_FAILED;
     }
     ZuvanTools::addIntResult(td, id);

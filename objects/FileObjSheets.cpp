@@ -57,7 +57,11 @@ qlong NVObjWorkbook::methodAddSheet(tThreadData* td, qshort) {
         td->errorDetail = "First parameter, sheetName, is required.";
         return ERR_BAD_PARAMS;
     }
-    const std::wstring name = ZuvanTools::getWStringFromEXTFldVal(nameValue);
+    std::wstring name;
+    if (!ZuvanTools::getKitTextFromEXTFldVal(nameValue, name)) {
+        td->errorDetail = (boost::format(kSheetEmpty) % "sheet name holds a NUL character").str();
+        return ERR_METHOD_FAILED;
+    }
 
     // A sheet to copy: a bound worksheet object whose sheet still exists.
     libxl::ISheetT<wchar_t>* initSheet = nullptr;

@@ -11,7 +11,27 @@ NVObjBase::NVObjBase(objinst* instance) : objInstance(instance) {}
 NVObjBase::~NVObjBase() = default;
 
 void NVObjBase::copy(NVObjBase* other) {
-    if (other) errorInstance = other->errorInstance;
+    if (other) reportAs(*other);
+}
+
+void NVObjBase::reportTo(const NVObjBase& receiver) {
+    errorInstance = receiver.objInstance;
+    errorInstanceAlive = receiver.alive;
+}
+
+void NVObjBase::reportAs(const NVObjBase& source) {
+    errorInstance = source.errorInstance;
+    errorInstanceAlive = source.errorInstanceAlive;
+}
+
+void NVObjBase::setErrorInstance(objinst* instance) {
+    static const std::shared_ptr<const bool> forever = std::make_shared<const bool>(true);
+    errorInstance = instance;
+    errorInstanceAlive = forever;
+}
+
+objinst* NVObjBase::getErrorInstance() const {
+    return errorInstanceAlive.expired() ? nullptr : errorInstance;
 }
 
 qlong NVObjBase::returnMethods(tThreadData*) {
@@ -60,7 +80,8 @@ void NVObjBase::callErrorMethod(tThreadData* td, qlong code) {
 
     // The script's "$error" may destroy this very object: nothing of it is
     // touched once the call is made.
-    objinst* target = errorInstance ? errorInstance : objInstance;
+    objinst* target = getErrorInstance();
+    if (!target) target = objInstance;
     str31 name = ZuvanTools::initStr31("$error");
     ECOdoMethod(target, name, values, 4, qtrue, nullptr);
 }

@@ -2,6 +2,7 @@
 // stands behind, the instance that receives its failures, and the virtual
 // operations the entry procedure reaches.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "ThreadData.h"
@@ -29,16 +30,32 @@ public:
     // A new object from the factory; ignores the object it is called on.
     NVObjBase* dup(qlong classId, objinst* instance, ZuvanTools::tThreadData* td);
 
-    void setErrorInstance(objinst* instance) { errorInstance = instance; }
-    objinst* getErrorInstance() const { return errorInstance; }
+    // The receiver's own instance becomes this object's error instance, for
+    // as long as the receiver's object lives: the host destroys the two
+    // together, so a destroyed instance is never called.
+    void reportTo(const NVObjBase& receiver);
+    // This object reports where source reports (a parent passing on its own
+    // error instance).
+    void reportAs(const NVObjBase& source);
+    // An instance that reports for as long as the component lives.
+    void setErrorInstance(objinst* instance);
+    // The error instance while it lives; null otherwise.
+    objinst* getErrorInstance() const;
     objinst* getObjInstance() const { return objInstance; }
 
     // Reports a failing code through "$error" of the error instance (or of
-    // the own instance while none is set). Codes -1 to 2 report nothing.
+    // the own instance while none is set or once it is gone). Codes -1 to 2
+    // report nothing.
     void callErrorMethod(ZuvanTools::tThreadData* td, qlong code);
     std::string translateDefaultError(qlong code);
 
 protected:
     objinst* errorInstance = nullptr;
     objinst* objInstance;
+
+private:
+    // Lives exactly as long as this object; receivers' tokens are watched
+    // through weak handles.
+    std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
+    std::weak_ptr<const bool> errorInstanceAlive;
 };

@@ -49,6 +49,15 @@ std::wstring getWStringFromEXTFldVal(const EXTfldval& v) {
     return out;
 }
 
+bool fitsCString(const std::wstring& text) {
+    return text.find(L'\0') == std::wstring::npos;
+}
+
+bool getKitTextFromEXTFldVal(const EXTfldval& v, std::wstring& out) {
+    getWStringFromEXTFldVal(v, out);
+    return fitsCString(out);
+}
+
 void getWStringFromEXTFldVal(const EXTfldval& v, std::wstring& out) {
     // Host characters and wide characters are both 32-bit: a text the value
     // holds is taken as it is, one copy into out.

@@ -64,6 +64,11 @@ std::wstring getWStringFromEXTFldVal(const EXTfldval& v);
 // The same text into out, reusing its storage: for callers converting many
 // values in a row.
 void getWStringFromEXTFldVal(const EXTfldval& v, std::wstring& out);
+// Kit calls take texts as C strings: a NUL character would end one early, so
+// such a text is refused whole rather than passed on cut short.
+bool fitsCString(const std::wstring& text);
+// The value's text into out; false when it does not fit a C string.
+bool getKitTextFromEXTFldVal(const EXTfldval& v, std::wstring& out);
 void getEXTFldValFromWString(EXTfldval& v, std::wstring s);
 // A new array (release with delete[]) of exactly count characters.
 qchar* getQCharFromWString(std::wstring s, qlong& count);

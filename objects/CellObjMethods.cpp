@@ -78,13 +78,27 @@ qlong NVObjCell::methodSetComment(tThreadData* td) {
         td->errorDetail = "First parameter, comment, is required.";
         return ERR_BAD_PARAMS;
     }
-    std::wstring comment = ZuvanTools::getWStringFromEXTFldVal(commentValue);
+    std::wstring comment;
+    const bool wholeComment = ZuvanTools::getKitTextFromEXTFldVal(commentValue, comment);
     EXTfldval authorValue;
-    bool hasAuthor = ZuvanTools::getParamVar(td, 2, authorValue);
-    std::wstring author = hasAuthor ? ZuvanTools::getWStringFromEXTFldVal(authorValue) : std::wstring();
-    int width = longParamOr(td, 3, kCommentWidth);
-    int height = longParamOr(td, 4, kCommentHeight);
-    sheet->writeComment(row, col, comment.c_str(), hasAuthor ? author.c_str() : nullptr, width, height);
+    const bool hasAuthor = ZuvanTools::getParamVar(td, 2, authorValue);
+    std::wstring author;
+    const bool wholeAuthor = !hasAuthor || ZuvanTools::getKitTextFromEXTFldVal(authorValue, author);
+    const int width = longParamOr(td, 3, kCommentWidth);
+    const int height = longParamOr(td, 4, kCommentHeight);
+    // A comment the kit refuses is lost: the script learns why.
+    std::string reason;
+    if (!wholeComment || !wholeAuthor) {
+        reason = wholeComment ? "comment author holds a NUL character" : "comment holds a NUL character";
+    } else if (!sheet->writeComment(row, col, comment.c_str(), hasAuthor ? author.c_str() : nullptr, width,
+                                    height)) {
+        const char* message = book->errorMessage();
+        reason = message && *message ? message : "the kit refused it";
+    }
+    if (!reason.empty()) {
+        td->errorDetail = "Unable to write the comment.  Error: " + reason;
+        return ERR_METHOD_FAILED;
+    }
     return RESULT_OK;
 }
 
@@ -103,7 +117,9 @@ qlong NVObjCell::methodWriteFormula(tThreadData* td) {
         td->errorDetail = "Parameter 1 is unrecognized.  Expected Character containing formula.";
         return ERR_METHOD_FAILED;
     }
-    std::wstring text = ZuvanTools::getWStringFromEXTFldVal(formula);
-    ZuvanTools::addBoolResult(td, sheet->writeFormula(row, col, text.c_str(), nullptr));
+    std::wstring text;
+    const bool written = ZuvanTools::getKitTextFromEXTFldVal(formula, text) &&
+                         sheet->writeFormula(row, col, text.c_str(), nullptr);
+    ZuvanTools::addBoolResult(td, written);
     return RESULT_DONE;
 }

@@ -108,7 +108,7 @@ void NVObjCell::readFormatObject(tThreadData* td, EXTfldval& result) {
     if (!object) return;
     if (libxl::IFormatT<wchar_t>* format = sheet->cellFormat(row, col)) {
         object->setDependencies(book, format);
-        object->setErrorInstance(errorInstance);
+        object->reportAs(*this);
     }
     result.setObjInst(object->getObjInstance(), qtrue);
 }
@@ -121,7 +121,7 @@ void NVObjCell::readFontObject(tThreadData* td, EXTfldval& result) {
         libxl::IFontT<wchar_t>* font = format->font();
         if (!font) return;
         object->setDependencies(book, font);
-        object->setErrorInstance(errorInstance);
+        object->reportAs(*this);
     }
     result.setObjInst(object->getObjInstance(), qtrue);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "BookObject.h"
 #include "NumFormatMgr.h"
@@ -135,6 +136,10 @@ private:
     qlong handOutFont(ZuvanTools::tThreadData* td, libxl::IFontT<wchar_t>* font);
     // The sheet $populateFromList writes, or null.
     libxl::ISheetT<wchar_t>* sheetForList(qlong index, int activeSheet);
+    // The kit format for each list column (index 1 up) from $populateFromList's
+    // format row, formats of other books copied into this one; a result code.
+    qlong resolveColumnFormats(ZuvanTools::tThreadData* td, EXTqlist& formatRow,
+                               std::vector<libxl::IFormatT<wchar_t>*>& columnFormats);
 
     NumFormatMgrHandle numFormatMgr;
     qshort bookType = kBookTypeXls;

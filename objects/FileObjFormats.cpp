@@ -49,7 +49,7 @@ qlong NVObjWorkbook::handOutFormat(tThreadData* td, libxl::IFormatT<wchar_t>* fo
     NVObjFormat* object = newChildObject<NVObjFormat>(td);
     if (object) {
         object->setDependencies(book, format);
-        object->setErrorInstance(objInstance);
+        object->reportTo(*this);
     }
     addChildResult(td, object);
     return RESULT_OK;
@@ -59,7 +59,7 @@ qlong NVObjWorkbook::handOutFont(tThreadData* td, libxl::IFontT<wchar_t>* font) 
     NVObjFont* object = newChildObject<NVObjFont>(td);
     if (object) {
         object->setDependencies(book, font);
-        object->setErrorInstance(objInstance);
+        object->reportTo(*this);
     }
     addChildResult(td, object);
     return RESULT_OK;
@@ -137,11 +137,13 @@ qlong NVObjWorkbook::methodAddCustomNumFormat(tThreadData* td, qshort) {
         td->errorDetail = "First parameter, customNumFormat, is required.";
         return ERR_BAD_PARAMS;
     }
-    const std::wstring numFormat = ZuvanTools::getWStringFromEXTFldVal(text);
-    const int id = book->addCustomNumFormat(numFormat.c_str());
+    std::wstring numFormat;
+    const bool whole = ZuvanTools::getKitTextFromEXTFldVal(text, numFormat);
+    const int id = whole ? book->addCustomNumFormat(numFormat.c_str()) : 0;
     if (id == 0) {
-        td->errorDetail =
-            (boost::format("Unable to create custom number format.  Error: %s") % kitError()).str();
+        td->errorDetail = (boost::format("Unable to create custom number format.  Error: %s") %
+                           (whole ? kitError() : "number format holds a NUL character"))
+                              .str();
         return ERR_METHOD_FAILED;
     }
     ZuvanTools::addIntResult(td, id);

@@ -96,6 +96,45 @@ libxl::ISheetT<wchar_t>* NVObjWorkbook::sheetForList(qlong index, int activeShee
     return book->getSheet(static_cast<int>(index));
 }
 
+qlong NVObjWorkbook::resolveColumnFormats(tThreadData* td, EXTqlist& formatRow,
+                                          std::vector<libxl::IFormatT<wchar_t>*>& columnFormats) {
+    const qshort cols = static_cast<qshort>(columnFormats.size() - 1);
+    for (qshort j = 1; j <= cols; ++j) {
+        EXTfldval entry;
+        formatRow.getColVal(1, j, entry);
+        const ffttype type = entry.getType();
+        if (type != fftObject && type != fftObjref) {
+            td->errorDetail =
+                "Invalid definition in contents of 4th parameter, formatRow.  Expected kObject.";
+            return ERR_BAD_PARAMS;
+        }
+        const NVObjFormat* object = ZuvanTools::getObjForEXTfldval<NVObjFormat>(td, entry);
+        if (!object) continue;
+        columnFormats[j] = liveFormatOf(object);
+        if (!columnFormats[j]) {
+            td->errorDetail = (boost::format("Found object in 4th parameter, formatRow, but couldn't resolve "
+                                             "object contents in column %d.") %
+                               j)
+                                  .str();
+            return ERR_BAD_PARAMS;
+        }
+    }
+    // Only a format row that passed whole adds copies to the book.
+    ColumnFormats formatsInBook(*book);
+    for (qshort j = 1; j <= cols; ++j) {
+        if (!columnFormats[j]) continue;
+        columnFormats[j] = formatsInBook.inBook(columnFormats[j]);
+        if (!columnFormats[j]) {
+            td->errorDetail = (boost::format("Unable to copy the format in column %d of 4th parameter, "
+                                             "formatRow, into the workbook.  Error: %s") %
+                               j % kitError())
+                                  .str();
+            return ERR_METHOD_FAILED;
+        }
+    }
+    return RESULT_OK;
+}
+
 qlong NVObjWorkbook::methodPopulateFromList(tThreadData* td, qshort paramCount) {
     EXTqlist list;
     if (!ZuvanTools::getParamList(td, 1, list, qfalse)) {
@@ -137,14 +176,22 @@ qlong NVObjWorkbook::methodPopulateFromList(tThreadData* td, qshort paramCount) 
         }
         index = given - 1;
     }
+    const qlong rows = list.rowCnt();
+    const qshort cols = static_cast<qshort>(std::min<qlong>(list.colCnt(), kMaxSheetColumns));
+
+    // The whole format row is resolved before any sheet is touched, so that
+    // a refused one leaves the book as it was.
+    std::vector<libxl::IFormatT<wchar_t>*> columnFormats(static_cast<std::size_t>(cols) + 1, nullptr);
+    if (style == kStyleHeaderAndFormats) {
+        const qlong code = resolveColumnFormats(td, formatRow, columnFormats);
+        if (code != RESULT_OK) return code;
+    }
+
     libxl::ISheetT<wchar_t>* sheet = sheetForList(index, activeSheet);
     if (!sheet) {
         td->errorDetail = "Unable to get worksheet for workbook.";
         return ERR_METHOD_FAILED;
     }
-
-    const qlong rows = list.rowCnt();
-    const qshort cols = static_cast<qshort>(std::min<qlong>(list.colCnt(), kMaxSheetColumns));
 
     KitCellWriter writer(book, numFormatMgr.get(), sheet);
     UnwrittenCells unwritten;
@@ -170,44 +217,6 @@ qlong NVObjWorkbook::methodPopulateFromList(tThreadData* td, qshort paramCount) 
                 headerRow.getColVal(1, j, header);
             }
             write(1, j, header, headerFormat);
-        }
-    }
-
-    std::vector<libxl::IFormatT<wchar_t>*> columnFormats(static_cast<std::size_t>(cols) + 1, nullptr);
-    if (style == kStyleHeaderAndFormats) {
-        for (qshort j = 1; j <= cols; ++j) {
-            EXTfldval entry;
-            formatRow.getColVal(1, j, entry);
-            const ffttype type = entry.getType();
-            if (type != fftObject && type != fftObjref) {
-                td->errorDetail =
-                    "Invalid definition in contents of 4th parameter, formatRow.  Expected kObject.";
-                return ERR_BAD_PARAMS;
-            }
-            const NVObjFormat* object = ZuvanTools::getObjForEXTfldval<NVObjFormat>(td, entry);
-            if (!object) continue;
-            columnFormats[j] = liveFormatOf(object);
-            if (!columnFormats[j]) {
-                td->errorDetail =
-                    (boost::format("Found object in 4th parameter, formatRow, but couldn't resolve "
-                                   "object contents in column %d.") %
-                     j)
-                        .str();
-                return ERR_BAD_PARAMS;
-            }
-        }
-        // Only a format row that passed whole adds copies to the book.
-        ColumnFormats formatsInBook(*book);
-        for (qshort j = 1; j <= cols; ++j) {
-            if (!columnFormats[j]) continue;
-            columnFormats[j] = formatsInBook.inBook(columnFormats[j]);
-            if (!columnFormats[j]) {
-                td->errorDetail = (boost::format("Unable to copy the format in column %d of 4th parameter, "
-                                                 "formatRow, into the workbook.  Error: %s") %
-                                   j % kitError())
-                                      .str();
-                return ERR_METHOD_FAILED;
-            }
         }
     }
 

@@ -75,8 +75,9 @@ qlong NVObjWorkbook::assignProperty(tThreadData*, qlong id, const EXTfldval& val
             int size = 0;
             const wchar_t* current = book->defaultFont(&size);
             if (!current) break;
-            const std::wstring name = ZuvanTools::getWStringFromEXTFldVal(value);
-            if (name != current) book->setDefaultFont(name.c_str(), size);
+            std::wstring name;
+            if (ZuvanTools::getKitTextFromEXTFldVal(value, name) && name != current)
+                book->setDefaultFont(name.c_str(), size);
             break;
         }
         case kDefaultFontSize: {

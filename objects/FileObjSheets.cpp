@@ -28,7 +28,7 @@ qlong NVObjWorkbook::handOutSheet(tThreadData* td, libxl::ISheetT<wchar_t>* shee
     NVObjWorksheet* worksheet = newChildObject<NVObjWorksheet>(td);
     if (worksheet) {
         worksheet->setDependencies(numFormatMgr, book, sheet);
-        worksheet->setErrorInstance(objInstance);
+        worksheet->reportTo(*this);
     }
     addChildResult(td, worksheet);
     return RESULT_OK;
@@ -57,7 +57,11 @@ qlong NVObjWorkbook::methodAddSheet(tThreadData* td, qshort) {
         td->errorDetail = "First parameter, sheetName, is required.";
         return ERR_BAD_PARAMS;
     }
-    const std::wstring name = ZuvanTools::getWStringFromEXTFldVal(nameValue);
+    std::wstring name;
+    if (!ZuvanTools::getKitTextFromEXTFldVal(nameValue, name)) {
+        td->errorDetail = (boost::format(kSheetEmpty) % "sheet name holds a NUL character").str();
+        return ERR_METHOD_FAILED;
+    }
 
     // A sheet to copy: a bound worksheet object whose sheet still exists.
     libxl::ISheetT<wchar_t>* initSheet = nullptr;

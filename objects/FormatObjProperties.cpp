@@ -212,7 +212,7 @@ void NVObjFormat::readFont(tThreadData* td) {
     NVObjFont* font = newChildObject<NVObjFont>(td);
     if (!font) return;
     font->setDependencies(book, kitFont);
-    font->setErrorInstance(errorInstance);
+    font->reportAs(*this);
     EXTfldval result;
     ZuvanTools::getEXTFldValForObj(result, font, 0);
     ZuvanTools::addResult(td, result);

@@ -6,6 +6,6 @@
 class EXTfldval;
 
 // Parameter 1, converted to a POSIX path in place. False when it is absent,
-// or, with the detail text set, when it cannot be converted; the method then
-// refuses its parameters.
+// or, with the detail text set, when it holds a NUL character or cannot be
+// converted; the method then refuses its parameters.
 bool readPathParam(ZuvanTools::tThreadData* td, EXTfldval& path);

@@ -96,7 +96,7 @@ qlong NVObjWorksheet::methodCell(tThreadData* td, qshort) {
     if (cell) {
         // A row below 1 is kept negative: the cell then refuses everything.
         cell->setDependencies(numFormatMgr, book, sheet, kitRow, kitCol);
-        cell->setErrorInstance(errorInstance);
+        cell->reportAs(*this);
     }
     addChildResult(td, cell);
     return RESULT_OK;

@@ -48,14 +48,18 @@ qlong NVObjWorksheet::methodSetNamedRange(tThreadData* td, qshort) {
     std::wstring name;
     Area area;
     if (!readName(td, 1, name) || !readArea(td, 2, area)) return ERR_BAD_PARAMS;
-    ZuvanTools::addBoolResult(td, sheet->setNamedRange(name.c_str(), area.rowFirst, area.rowLast,
-                                                       area.colFirst, area.colLast, kScopeThisSheet, false));
+    // A name that cannot reach the kit whole is refused as the kit refuses one.
+    const bool defined = ZuvanTools::fitsCString(name) &&
+                         sheet->setNamedRange(name.c_str(), area.rowFirst, area.rowLast, area.colFirst,
+                                              area.colLast, kScopeThisSheet, false);
+    ZuvanTools::addBoolResult(td, defined);
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodDelNamedRange(tThreadData* td, qshort) {
     std::wstring name;
     if (!readName(td, 1, name)) return ERR_BAD_PARAMS;
-    ZuvanTools::addBoolResult(td, sheet->delNamedRange(name.c_str(), kScopeThisSheet));
+    const bool deleted = ZuvanTools::fitsCString(name) && sheet->delNamedRange(name.c_str(), kScopeThisSheet);
+    ZuvanTools::addBoolResult(td, deleted);
     return RESULT_OK;
 }

@@ -204,8 +204,10 @@ qlong NVObjWorksheet::assignProperty(tThreadData*, qlong id, const EXTfldval& va
             double m = ZuvanTools::getDoubleFromEXTFldVal(value);
             if (!sameNumber(m, currentMargin)) (sheet->*page->set)(current.c_str(), m);
         } else {
-            std::wstring text = ZuvanTools::getWStringFromEXTFldVal(value);
-            if (text != current) (sheet->*page->set)(text.c_str(), currentMargin);
+            // A text that cannot reach the kit whole leaves the old one.
+            std::wstring text;
+            if (ZuvanTools::getKitTextFromEXTFldVal(value, text) && text != current)
+                (sheet->*page->set)(text.c_str(), currentMargin);
         }
     } else if (id == kPaper) {
         qlong host = ZuvanTools::getIntFromEXTFldVal(value, kPaperFirstRes, kPaperLastRes);

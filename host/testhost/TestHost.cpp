@@ -64,7 +64,7 @@ objinst* serviceNewInstance(EXTCompInfo* eci) {
 }
 
 qlong serviceDoMethod(objinst* inst, const strxxx& name, EXTfldval* params, qshort count, qbool, EXTfldval*) {
-    if (!gHost || !inst || toU32(name) != U"$error") return 0;
+    if (!gHost || !inst) return 0;
     ErrorCall call;
     for (qshort i = 0; i < count; ++i) call.args.push_back(Value(*params[i].getFldVal()));
     if (count > 0) call.code = call.args[0].asInt();
@@ -72,6 +72,11 @@ qlong serviceDoMethod(objinst* inst, const strxxx& name, EXTfldval* params, qsho
     if (count > 2) call.detail = call.args[2].asText();
     if (count > 3) call.method = call.args[3].asText();
     call.target = Instance{inst, inst->classId};
+    if (!inst->alive) {
+        gHost->self->recordCallIntoDestroyed(call);
+        return 0;
+    }
+    if (toU32(name) != U"$error") return 0;
     gHost->self->recordError(call);
     // The hook runs as the script's "$error" would: it may send messages and
     // destroy instances. Copied first: the hook may replace itself. A hook
@@ -201,6 +206,10 @@ TestHost::~TestHost() {
 
 void TestHost::recordError(const ErrorCall& call) {
     mErrors.push_back(call);
+}
+
+void TestHost::recordCallIntoDestroyed(const ErrorCall& call) {
+    mCallsIntoDestroyed.push_back(call);
 }
 
 CallResult TestHost::send(qlong64 message, qlong classId, objinst* inst, qlong memberId,

@@ -197,6 +197,9 @@ public:
     // ---- "$error" --------------------------------------------------------------------------------
     const std::vector<ErrorCall>& errors() const { return mErrors; }
     void clearErrors() { mErrors.clear(); }
+    // Method calls the component made on instances already destroyed: in the
+    // real host their memory is gone. Kept apart from errors(), never run.
+    const std::vector<ErrorCall>& callsIntoDestroyed() const { return mCallsIntoDestroyed; }
     // A script "$error" method for one instance; it runs inside the failing
     // call and may send further messages or destroy instances. While it runs,
     // further failures reported to the same instance are recorded but do not
@@ -213,6 +216,7 @@ public:
 
     // Used by the host's "$error" service.
     void recordError(const ErrorCall& call);
+    void recordCallIntoDestroyed(const ErrorCall& call);
 
     struct Impl;
 
@@ -221,6 +225,7 @@ private:
 
     std::unique_ptr<Impl> mImpl;
     std::vector<ErrorCall> mErrors;
+    std::vector<ErrorCall> mCallsIntoDestroyed;
     qlong64 mLastConstructAnswer = 0;
 };
 

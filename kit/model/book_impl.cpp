@@ -6,6 +6,7 @@
 #include "model/color_code.h"
 #include "model/date_serial.h"
 #include "model/name_rules.h"
+#include "model/text_limits.h"
 #include "text/utf.h"
 
 namespace kit::model {
@@ -276,11 +277,8 @@ bool BookImpl::formatIndexOf(const libxl::Format* format, FormatIndex& index) co
 int BookImpl::addCustomNumFormat(const wchar_t* customNumFormat) {
     if (!customNumFormat || !*customNumFormat) return fail("number format is empty"), 0;
     std::wstring code = validText(customNumFormat);
-    if (code.size() > static_cast<std::size_t>(limits_.maxNumFormatLength)) {
-        return fail("number format is longer than " + std::to_string(limits_.maxNumFormatLength) +
-                    " characters"),
-               0;
-    }
+    std::string tooLong = lengthReason(code, "number format", limits_.maxNumFormatLength, limits_);
+    if (!tooLong.empty()) return fail(tooLong), 0;
     const int next = customFormats_.empty() ? kFirstCustomNumFormat : customFormats_.back().first + 1;
     const auto [known, added] = customFormatIds_.emplace(code, next);
     if (!added) return ok(), known->second;

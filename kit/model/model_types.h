@@ -20,10 +20,13 @@ struct Limits {
     int maxNameLength;  // defined names
     int maxFontNameLength;
     int maxNumFormatLength;
+    // The text lengths above count UTF-16 units, as a file storing UTF-16
+    // does: a character past U+FFFF takes two.
+    bool lengthsInUtf16Units;
 };
 
-constexpr Limits kXlsLimits{65536, 256, 32767, 31, 255, 255, 31, 255};
-constexpr Limits kXlsxLimits{1048576, 16384, 32767, 31, 255, 255, 31, 255};
+constexpr Limits kXlsLimits{65536, 256, 32767, 31, 255, 255, 31, 255, true};
+constexpr Limits kXlsxLimits{1048576, 16384, 32767, 31, 255, 255, 31, 255, false};
 
 // First id handed out for a custom number format.
 constexpr int kFirstCustomNumFormat = 164;

@@ -1,5 +1,7 @@
 #include "model/name_rules.h"
 
+#include "model/text_limits.h"
+
 namespace kit::model {
 
 namespace {
@@ -90,9 +92,8 @@ bool equalNoCase(std::wstring_view a, std::wstring_view b) {
 
 std::string checkSheetName(std::wstring_view name, const Limits& limits) {
     if (name.empty()) return "sheet name is empty";
-    if (name.size() > static_cast<std::size_t>(limits.maxSheetNameLength)) {
-        return "sheet name is longer than " + std::to_string(limits.maxSheetNameLength) + " characters";
-    }
+    std::string tooLong = lengthReason(name, "sheet name", limits.maxSheetNameLength, limits);
+    if (!tooLong.empty()) return tooLong;
     for (wchar_t c : name) {
         if (c == L'[' || c == L']' || c == L':' || c == L'*' || c == L'?' || c == L'/' || c == L'\\') {
             return "sheet name contains one of []:*?/\\";
@@ -105,9 +106,8 @@ std::string checkSheetName(std::wstring_view name, const Limits& limits) {
 
 std::string checkDefinedName(std::wstring_view name, const Limits& limits) {
     if (name.empty()) return "name is empty";
-    if (name.size() > static_cast<std::size_t>(limits.maxNameLength)) {
-        return "name is longer than " + std::to_string(limits.maxNameLength) + " characters";
-    }
+    std::string tooLong = lengthReason(name, "name", limits.maxNameLength, limits);
+    if (!tooLong.empty()) return tooLong;
     if (!isNameStart(name[0])) return "name must start with a letter, an underscore or a backslash";
     for (std::size_t i = 1; i < name.size(); ++i) {
         if (!isNameChar(name[i])) return "name contains a character that names cannot hold";

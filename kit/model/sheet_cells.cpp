@@ -6,6 +6,7 @@
 #include "model/book_impl.h"
 #include "model/num_format_kind.h"
 #include "model/sheet_impl.h"
+#include "model/text_limits.h"
 #include "text/utf.h"
 
 namespace kit::model {
@@ -66,10 +67,10 @@ Cell* SheetImpl::place(int row, int col, libxl::Format* format, CellKind kind) {
 bool SheetImpl::checkText(const wchar_t* text, std::size_t& length) const {
     if (!text) return fail("text is missing");
     length = std::wcslen(text);
-    if (length > static_cast<std::size_t>(book_->limits().maxStringLength)) {
-        return fail("text is longer than " + std::to_string(book_->limits().maxStringLength) + " characters");
-    }
-    return true;
+    const Limits& limits = book_->limits();
+    std::string tooLong =
+        lengthReason(std::wstring_view(text, length), "text", limits.maxStringLength, limits);
+    return tooLong.empty() || fail(tooLong);
 }
 
 libxl::CellType SheetImpl::cellType(int row, int col) const {
@@ -284,7 +285,10 @@ bool SheetImpl::writeComment(int row, int col, const wchar_t* value, const wchar
                              int height) {
     std::size_t length;
     if (!checkCell(row, col) || !checkText(value, length)) return false;
-    if (author && std::wcslen(author) > 255) return fail("comment author is longer than 255 characters");
+    if (author) {
+        std::string tooLong = lengthReason(author, "comment author", 255, book_->limits());
+        if (!tooLong.empty()) return fail(tooLong);
+    }
     if (width <= 0 || height <= 0 || width > 10000 || height > 10000) {
         return fail("comment box size must be 1-10000 pixels");
     }

@@ -6,6 +6,7 @@
 #include "model/name_rules.h"
 #include "model/password_hash.h"
 #include "model/sheet_impl.h"
+#include "model/text_limits.h"
 #include "text/utf.h"
 
 namespace kit::model {
@@ -236,9 +237,9 @@ bool validMargin(double margin) {
 bool SheetImpl::setHeader(const wchar_t* header, double margin) {
     if (!alive_) return fail("sheet no longer belongs to the book");
     std::wstring text = validText(header ? header : L"");
-    if (text.size() > static_cast<std::size_t>(book_->limits().maxHeaderFooterLength)) {
-        return fail("header is longer than 255 characters");
-    }
+    std::string tooLong =
+        lengthReason(text, "header", book_->limits().maxHeaderFooterLength, book_->limits());
+    if (!tooLong.empty()) return fail(tooLong);
     if (!validMargin(margin)) return fail("margin must be 0-49 inches");
     print_.header = std::move(text);
     print_.headerMargin = margin;
@@ -248,9 +249,9 @@ bool SheetImpl::setHeader(const wchar_t* header, double margin) {
 bool SheetImpl::setFooter(const wchar_t* footer, double margin) {
     if (!alive_) return fail("sheet no longer belongs to the book");
     std::wstring text = validText(footer ? footer : L"");
-    if (text.size() > static_cast<std::size_t>(book_->limits().maxHeaderFooterLength)) {
-        return fail("footer is longer than 255 characters");
-    }
+    std::string tooLong =
+        lengthReason(text, "footer", book_->limits().maxHeaderFooterLength, book_->limits());
+    if (!tooLong.empty()) return fail(tooLong);
     if (!validMargin(margin)) return fail("margin must be 0-49 inches");
     print_.footer = std::move(text);
     print_.footerMargin = margin;

@@ -301,6 +301,67 @@ TEST_F(WorkbookLists, PopulateFailures) {
     }
 }
 
+// A refused format row is found before any sheet is touched: the call
+// leaves the sheets, the active sheet, the formats and the fonts as they were.
+TEST_F(WorkbookLists, RefusedFormatRowLeavesTheBookAsItWas) {
+    const Value list = intList(2, 2);
+    const Value header =
+        Value::row({{L"a", fftCharacter}, {L"b", fftCharacter}}, {Value::text(L"A"), Value::text(L"B")});
+    const std::vector<Column> twoObjects = {{L"a", fftObject}, {L"b", fftObject}};
+    Instance other = workbook();
+    const Instance foreignFormat = host.instanceOf(host.call(other, "$addFormat"));
+    const Instance unbound = host.create(kFormatClass);
+    const std::wstring notAnObject =
+        L"Invalid definition in contents of 4th parameter, formatRow.  Expected kObject.";
+    struct Case {
+        const char* label;
+        Value formatRow;
+        std::wstring detail;
+    };
+    const Case cases[] = {
+        {"text in column 2",
+         Value::row({{L"a", fftCharacter}, {L"b", fftCharacter}}, {Value::empty(), Value::text(L"f")}),
+         notAnObject},
+        {"row shorter than the list", Value::row({{L"a", fftObject}}, {Value::object(Instance{})}),
+         notAnObject},
+        {"unbound format in column 2",
+         Value::row(twoObjects, {Value::object(Instance{}), Value::object(unbound)}),
+         L"Found object in 4th parameter, formatRow, but couldn't resolve object contents in column 2."},
+        {"another book's format, then text",
+         Value::row({{L"a", fftObject}, {L"b", fftCharacter}},
+                    {Value::object(foreignFormat), Value::text(L"f")}),
+         notAnObject},
+    };
+    for (const Case& c : cases) {
+        for (const bool withSheetIndex : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (withSheetIndex ? ", sheetIndex 1" : ", no sheetIndex"));
+            Instance wb = workbook();
+            const Instance data = host.instanceOf(host.call(wb, "$addSheet", {Value::text(L"Data")}));
+            setCell(data, 1, 1, Value::integer(7));
+            host.call(wb, "$addSheet", {Value::text(L"Other")});
+            host.set(wb, "$activeSheet", Value::integer(2));
+            const qlong formats = host.get(wb, "$formatCount").asInt();
+            const qlong fonts = host.get(wb, "$fontCount").asInt();
+            host.clearErrors();
+
+            std::vector<Value> params = {list, Value::integer(3), header, c.formatRow};
+            if (withSheetIndex) params.push_back(Value::integer(1));
+            host.call(wb, "$populateFromList", params);
+            expectOneError(-102, c.detail, L"$populateFromList");
+            host.clearErrors();
+
+            EXPECT_EQ(host.get(wb, "$sheetCount").asInt(), 2);
+            EXPECT_EQ(host.get(wb, "$activeSheet").asInt(), 2);
+            EXPECT_EQ(host.get(wb, "$formatCount").asInt(), formats);
+            EXPECT_EQ(host.get(wb, "$fontCount").asInt(), fonts);
+            const Value first = extract(wb, {Value::integer(0)});
+            ASSERT_EQ(first.rowCount(), 1) << "the first sheet is still Data, row 1 unwritten";
+            EXPECT_EQ(first.cell(1, 1).asInt(), 7);
+            expectNoError();
+        }
+    }
+}
+
 TEST_F(WorkbookLists, SheetIndexChoosesTheSheet) {
     Instance wb = workbook();
     host.call(wb, "$addSheet", {Value::text(L"Data")});

@@ -1,7 +1,9 @@
 // A workbook. Made by xlCreateBookW (xls) or xlCreateXMLBookW (xlsx) and
 // freed by release(). Sheets, formats and fonts belong to it. A failed
 // operation answers false / null / -1 / 0 and leaves its reason in
-// errorMessage(); indexes are 0-based.
+// errorMessage(); indexes are 0-based. Text lengths are in characters; an
+// xls book, whose file stores UTF-16, counts a character past U+FFFF as two
+// against every length limit, and refuses what its file could not hold whole.
 #pragma once
 #include "IFontT.h"
 #include "IFormatT.h"

@@ -167,29 +167,34 @@ TEST(SurrogatePairs, TextStartsAtEveryPositionAroundTheFirstRecordEnd) {
     }
 }
 
-// A text the book allows but a record cannot hold whole (a count of
-// characters, not of 16-bit units) is cut before a pair, never inside it.
-TEST(SurrogatePairs, TextsCutToARecordLimitLoseAWholePair) {
+// A record counts its characters in 16-bit units: a text holding its limit
+// in units is written whole, and the book refuses one unit more rather than
+// the file cutting it.
+TEST(SurrogatePairs, TextsAtARecordLimitAreWrittenWhole) {
     ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     BookPtr book = newBook();
-    const std::wstring sheetName = std::wstring(30, L's') + L"\U0001F600";       // 31 characters, 32 units
-    const std::wstring code = L"0\"" + std::wstring(252, L'x') + L"\U0001F600";  // 255 characters, 256 units
+    const std::wstring sheetName = std::wstring(29, L's') + L"\U0001F600";       // 30 characters, 31 units
+    const std::wstring code = L"0\"" + std::wstring(251, L'x') + L"\U0001F600";  // 254 characters, 255 units
+    EXPECT_EQ(book->addSheet((sheetName + L"s").c_str()), nullptr);
+    EXPECT_NE(std::string(book->errorMessage()).find("counts as two"), std::string::npos);
+    EXPECT_EQ(book->addCustomNumFormat((code + L"x").c_str()), 0);
     libxl::Sheet* s = book->addSheet(sheetName.c_str());
     ASSERT_NE(s, nullptr) << book->errorMessage();
     libxl::Format* f = book->addFormat();
     f->setNumFormat(book->addCustomNumFormat(code.c_str()));
     ASSERT_TRUE(s->writeNum(0, 0, 1, f));
-    TempFile file("cut.xls");
+    TempFile file("whole.xls");
     ASSERT_TRUE(book->save(file.wpath().c_str())) << book->errorMessage();
     int status = 0;
     std::string out = runPython(scriptPath("xlrd_dump.py"), file.path(), &status);
     ASSERT_EQ(status, 0) << out;
-    const std::string cutName(30, 's'), cutCode = "0\"" + std::string(252, 'x');
-    EXPECT_NE(out.find("cell " + cutName + "!A1 number 1.0 fmt=\"" + cutCode + "\" font="), std::string::npos)
+    EXPECT_NE(
+        out.find("cell " + kit::toUtf8(sheetName) + "!A1 number 1.0 fmt=\"" + kit::toUtf8(code) + "\" font="),
+        std::string::npos)
         << out;
     BookPtr loaded = newBook();
     ASSERT_TRUE(loaded->load(file.wpath().c_str())) << loaded->errorMessage();
-    EXPECT_EQ(std::wstring(loaded->getSheetName(0)), std::wstring(30, L's'));
+    EXPECT_EQ(std::wstring(loaded->getSheetName(0)), sheetName);
 }
 
 TEST(LoneSurrogates, BookTextsAreWrittenWithReplacementCharacters) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "book_guard.h"
+#include "xls_seeds.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ void fill(libxl::Book& book) {
     other->writeNum(0, 0, 1);
 }
 
-bool writeSeed(libxl::Book* book, const std::string& path) {
+bool writeSeed(libxl::Book* book, const std::string& path, void (*fillBook)(libxl::Book&) = fill) {
     BookGuard guard(book);
     if (!book) return false;
-    fill(*book);
+    fillBook(*book);
     const char* data = nullptr;
     unsigned size = 0;
     if (!book->saveRaw(&data, &size)) {
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
     std::string dir = argv[1];
     writeSeed(xlCreateXMLBookW(), dir + "/xlsx/kit.xlsx");
     writeSeed(xlCreateBookW(), dir + "/xls/kit.xls");
+    for (const XlsSeed& seed : xlsSeeds())
+        writeSeed(xlCreateBookW(), dir + "/xls/" + seed.name + ".xls", seed.fill);
     const char* formulas[] = {"SUM(A1:B2)",
                               "IF(A1>0,\"yes\",FALSE)",
                               "'My Sheet'!$A$1*-2%",

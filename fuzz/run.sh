@@ -26,7 +26,6 @@ for f in $corpus/xls/*; do { printf '\000'; cat "$f"; } > $corpus/info/b_$(basen
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}
 limits=(-rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=20)
 extra=()
 [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && extra=(-fork=2 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
@@ -43,21 +42,11 @@ corpus_of() {
   esac
 }
 
-# The suppression of libgsf's own leak must see the library's frames, which
-# the fast unwinder loses in GLib (built without frame pointers).
-asan_for() {
-  case $1 in
-    xls_load_raw | load_info_raw) echo "$ASAN_OPTIONS:fast_unwind_on_malloc=0" ;;
-    *) echo "$ASAN_OPTIONS" ;;
-  esac
-}
-
 for t in "${targets[@]}"; do
   reg=fuzz/regressions/$t
   mkdir -p "$reg"
-  opts=$(asan_for $t)
   if compgen -G "$reg/*" >/dev/null; then
-    if ! ASAN_OPTIONS=$opts $build/fuzz/fuzz_$t "${limits[@]}" "$reg"/* >$build/replay_$t.log 2>&1; then
+    if ! $build/fuzz/fuzz_$t "${limits[@]}" "$reg"/* >$build/replay_$t.log 2>&1; then
       echo "== $t: a kept regression input fails again:"
       grep -E "ERROR|runtime error|Running:" $build/replay_$t.log | tail -n 5
       status=1
@@ -65,7 +54,7 @@ for t in "${targets[@]}"; do
     fi
   fi
   echo "== $t: fuzzing for ${secs}s"
-  ASAN_OPTIONS=$opts $build/fuzz/fuzz_$t -max_total_time="$secs" "${limits[@]}" "${extra[@]}" -artifact_prefix="$reg/" \
+  $build/fuzz/fuzz_$t -max_total_time="$secs" "${limits[@]}" "${extra[@]}" -artifact_prefix="$reg/" \
     -print_final_stats=1 "$(corpus_of $t)" >$build/fuzz_$t.log 2>&1 || status=1
   grep -E "ERROR|runtime error|Test unit written|stat::number_of_executed_units|stat::peak_rss_mb" \
     $build/fuzz_$t.log | tail -n 8

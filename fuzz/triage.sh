@@ -8,13 +8,10 @@ build=build-fuzz
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(xlsx_load_raw xls_load_raw load_info_raw formula_text formula_tokens)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}
 for t in "${targets[@]}"; do
   for f in fuzz/regressions/$t/*; do
     [ -f "$f" ] || continue
-    opts=$ASAN_OPTIONS
-    case $t in xls_load_raw | load_info_raw) opts=$opts:fast_unwind_on_malloc=0 ;; esac
-    out=$(ASAN_OPTIONS=$opts timeout 60 $build/fuzz/fuzz_$t -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=20 "$f" 2>&1)
+    out=$(timeout 60 $build/fuzz/fuzz_$t -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=20 "$f" 2>&1)
     rc=$?
     if [ $rc -eq 0 ]; then
       echo "fixed  $t $(basename "$f")"

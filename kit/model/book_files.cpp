@@ -6,6 +6,7 @@
 #include "model/book_impl.h"
 #include "model/export.h"
 #include "model/file_io.h"
+#include "model/file_kind.h"
 #include "model/import.h"
 
 namespace kit::model {
@@ -19,6 +20,14 @@ constexpr std::size_t kMaxFileBytes = 0xFFFFFFFFu;
 constexpr std::size_t kMaxSheets = 65535;
 }  // namespace
 
+bool BookImpl::failToRead(const unsigned char* data, std::size_t size, const std::string& codecError) {
+    // A file of another kind gets a reason the user can act on; the codec's
+    // own reason is for files that look like the book's format.
+    std::string foreign = foreignFileReason(data, size, xlsx_);
+    if (!foreign.empty()) return fail(foreign);
+    return fail(codecError.empty() ? "the file could not be read" : codecError);
+}
+
 bool BookImpl::readImage(const unsigned char* data, std::size_t size, int sheetIndex, int firstRow,
                          int lastRow) {
     reset();
@@ -28,7 +37,7 @@ bool BookImpl::readImage(const unsigned char* data, std::size_t size, int sheetI
     bool good = codec_.read(import, data, size, range, error);
     if (!good) {
         reset();
-        return fail(error.empty() ? "the file could not be read" : error);
+        return failToRead(data, size, error);
     }
     return ok();
 }
@@ -40,7 +49,7 @@ bool BookImpl::readNames(const unsigned char* data, std::size_t size) {
     bool good = codec_.readSheetNames(data, size, names, error);
     if (!good) {
         reset();
-        return fail(error.empty() ? "the file could not be read" : error);
+        return failToRead(data, size, error);
     }
     if (names.size() > kMaxSheets) {
         reset();

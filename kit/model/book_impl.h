@@ -156,6 +156,7 @@ private:
     void reset();  // discard everything and start as a new book
     bool readImage(const unsigned char* data, std::size_t size, int sheetIndex, int firstRow, int lastRow);
     bool readNames(const unsigned char* data, std::size_t size);
+    bool failToRead(const unsigned char* data, std::size_t size, const std::string& codecError);
     bool writeImage(std::vector<unsigned char>& out, std::string& notice);
     // Sets the print settings a built-in print name stands for; false when the
     // name is none or its formula does not fit them (the setting then clears,

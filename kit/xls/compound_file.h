@@ -1,6 +1,5 @@
 // The OLE2 compound file that holds a workbook stream, read from and written
-// to memory. libgsf does the work; its log messages on damaged input are
-// silenced so that they neither print nor abort a process.
+// to memory. Reading is the kit's own, checked at every step; libgsf writes.
 #pragma once
 #include <cstddef>
 #include <cstdint>

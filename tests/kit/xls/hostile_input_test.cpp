@@ -24,15 +24,18 @@ const BadCase kBadCases[] = {
          std::string t(2000, 'a');
          return std::vector<char>(t.begin(), t.end());
      },
-     "not a compound file"},
+     "it is a plain text file"},
     {"xlsx zip signature",
      [] {
          std::vector<char> v(1000, 0);
          v[0] = 'P';
          v[1] = 'K';
+         v[2] = 3;
+         v[3] = 4;
          return v;
      },
-     "not a compound file"},
+     "an xlsx book reads it"},
+    {"unknown binary", [] { return std::vector<char>(1000, 1); }, "not a compound file"},
     {"no workbook stream", [] { return wrap(Bytes(5000, 0), "Other"); }, "no workbook stream"},
     {"stream without BOF", [] { return wrap(Bytes(5000, 0)); }, "not an Excel workbook"},
     {"record longer than the stream",

@@ -64,7 +64,7 @@ struct HostileCase {
 
 std::vector<HostileCase> hostileCases() {
     return {
-        {"not a zip", "this is plainly not a zip archive, just some text", "not a zip archive"},
+        {"not a zip", "this is plainly not a zip archive, just some text", "it is a plain text file"},
         {"empty zip", emptyZip(), "no entries"},
         {"truncated", truncatedKitFile(), "zip archive"},
         {"no workbook", zipOf({{"hello.txt", "hi"}}), "missing workbook part"},

@@ -144,7 +144,8 @@ struct SharedFormula {
 
 class WorksheetHandler : public XmlHandler, public CellSink {
 public:
-    explicit WorksheetHandler(const WorksheetInput& in) : in_(in), cells_(in.sheet), sheet_(cells_.sheet()) {}
+    WorksheetHandler(ZipReader& zip, const WorksheetInput& in)
+        : zip_(zip), in_(in), cells_(in.sheet), sheet_(cells_.sheet()) {}
 
     WorksheetLinks links;
 
@@ -417,7 +418,25 @@ private:
             if (format) cells_.writeBlank(row_, col_, format);  // a cell without s and value is no cell
             return;
         }
+        const std::uint64_t held = cells_.textChars();
         writeValue(value, format);
+        chargeTexts(held);
+    }
+
+    // Charges what the texts the book took in since it held `held` characters
+    // cost; sets the fault past what the file's size allows.
+    void chargeTexts(std::uint64_t held) {
+        const std::uint64_t now = cells_.textChars();
+        if (now != held) zip_.keepText((now - held) * sizeof(wchar_t), fault);
+    }
+
+    // A formula's cached text, interned ahead of the formula (which finds it
+    // held) so that the text alone is charged, as the value of a text cell is.
+    void holdCachedText(const std::wstring& text) {
+        const std::uint64_t held = cells_.textChars();
+        model::StringPool::Id id;
+        cells_.intern(std::wstring_view(text.c_str()).substr(0, kMaxTextLength), id);
+        chargeTexts(held);
     }
 
     // A text value and a formula text are content, whether or not this load
@@ -434,6 +453,7 @@ private:
     bool writeFormulaCell(const std::wstring& formula, std::string_view value, libxl::Format* format) {
         model::CachedResult result;
         if (hasValue_) cachedResult(value, result);
+        if (result.type == libxl::CELLTYPE_STRING) holdCachedText(result.text);
         return cells_.writeFormula(row_, col_, formula, result, format);
     }
 
@@ -454,12 +474,11 @@ private:
                 return;
             case ValueType::Shared: {
                 long index = -1;
-                const wchar_t* text = parseInt(value, index) && index >= 0
-                                          ? in_.strings.at(static_cast<std::size_t>(index))
-                                          : nullptr;
-                if (!text) return;
+                if (!parseInt(value, index) || index < 0 ||
+                    static_cast<std::size_t>(index) >= in_.strings.size())
+                    return;
                 result.type = libxl::CELLTYPE_STRING;
-                result.text = text;
+                result.text = in_.strings.text(static_cast<std::size_t>(index));
                 return;
             }
             default:
@@ -530,8 +549,9 @@ private:
     }
 
     void writeShared(std::size_t index, libxl::Format* format) {
-        cells_.writeTableStr(row_, col_, in_.strings.at(index), kMaxTextLength, in_.strings.knownId(index),
-                             format);
+        std::uint32_t& known = in_.strings.knownId(index);
+        const std::wstring text = known == 0 ? in_.strings.text(index) : std::wstring();
+        cells_.writeTableStr(row_, col_, text.c_str(), kMaxTextLength, known, format);
     }
 
     void writeText(const wchar_t* text, libxl::Format* format) {
@@ -661,6 +681,7 @@ private:
         if (breaks_ == Breaks::Cols && id < kMaxCols) sheet_.setVerPageBreak(static_cast<int>(id), true);
     }
 
+    ZipReader& zip_;
     const WorksheetInput& in_;
     model::SheetImport cells_;
     libxl::Sheet& sheet_;  // the sheet's settings
@@ -688,7 +709,7 @@ private:
 
 bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input,
                    WorksheetLinks& links, std::string& error) {
-    WorksheetHandler handler(input);
+    WorksheetHandler handler(zip, input);
     if (!parseBulkXmlPart(zip, part, handler, error, &handler, ZipReader::kAnySize)) return false;
     handler.finish();
     links = handler.links;

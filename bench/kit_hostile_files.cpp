@@ -113,9 +113,12 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const HostileFile files[] = {
         {"unused_shared_strings", hostile::unusedSharedStrings(20000, 32767)},
-        {"distinct_inline_texts", hostile::distinctInlineTexts(40000, 16000)},
+        {"distinct_inline_texts", hostile::inlineTexts(40000, 16000)},
         {"comments_piled_on_a1", hostile::pilesOfComments(6000, 3000, 32767, false)},
         {"padded_note_drawing", hostile::pilesOfComments(4, 2, 100, false, 2600000000ull)},
+        // Not hostile: what such a text costs where the book keeps it, once.
+        {"one_comment_on_6000_cells", hostile::pilesOfComments(6000, 0, 32767, false)},
+        {"one_inline_text_in_40000_cells", hostile::inlineTexts(40000, 16000, false)},
     };
     // Every file is written before any is loaded, so that the children start from a small process.
     std::vector<std::string> paths;

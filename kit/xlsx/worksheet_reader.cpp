@@ -541,10 +541,8 @@ private:
                 cells_.writeNum(row_, col_, serial, format);
                 return;
             }
-            default: {
-                std::wstring text = cellText(value);
-                writeText(text.c_str(), format);
-            }
+            default:
+                writeText(value, format);
         }
     }
 
@@ -554,13 +552,23 @@ private:
         cells_.writeTableStr(row_, col_, text.c_str(), kMaxTextLength, known, format);
     }
 
-    void writeText(const wchar_t* text, libxl::Format* format) {
-        if (std::wcslen(text) <= kMaxTextLength) {
-            cells_.writeStr(row_, col_, text, format);
-        } else {
-            std::wstring cut(text, kMaxTextLength);
-            cells_.writeStr(row_, col_, cut.c_str(), format);
+    // A text cell. Cells repeating the text of the text cell before them (as
+    // some writers give every row the same inline text) are written by its
+    // pool id, without decoding and interning the text again.
+    void writeText(std::string_view value, libxl::Format* format) {
+        if (lastTextHeld_ && value == lastText_) {
+            cells_.writeStr(row_, col_, lastTextId_, format);
+            return;
         }
+        const std::wstring text = cellText(value);
+        const std::wstring_view read(text.c_str());  // up to a NUL, as the interface reads a text
+        if (!cells_.intern(read, lastTextId_)) {
+            lastTextHeld_ = false;
+            cells_.writeStr(row_, col_, text.c_str(), format);  // refused with the book's reason
+            return;
+        }
+        lastTextHeld_ = cells_.writeStr(row_, col_, lastTextId_, format);
+        lastText_.assign(value.data(), value.size());
     }
 
     void column(const char** attrs) {
@@ -697,6 +705,10 @@ private:
     ValueType type_ = ValueType::Number;
     long style_ = -1;
     std::string value_, formula_, headerFooterText_;
+    // The value of the last text cell written, and its pool id while lastTextHeld_.
+    std::string lastText_;
+    model::StringPool::Id lastTextId_ = 0;
+    bool lastTextHeld_ = false;
     // Bytes of the document value_ and formula_ were read from.
     std::size_t valueSpelled_ = 0, formulaSpelled_ = 0;
     std::unordered_map<long, SharedFormula> shared_;

@@ -103,14 +103,14 @@ inline Package unusedSharedStrings(long entries, std::size_t chars) {
     return sheetPackage(oneNumber, "", {strings}, true);
 }
 
-// cells inline texts of chars characters, each different, one a row.
-inline Package distinctInlineTexts(long cells, std::size_t chars) {
+// cells inline texts of chars characters, one a row: each different, or (not distinct) all the same.
+inline Package inlineTexts(long cells, std::size_t chars, bool distinct = true) {
     return sheetPackage(
-        [cells, chars](const Put& put) {
+        [cells, chars, distinct](const Put& put) {
             for (long r = 1; r <= cells; ++r) {
                 const std::string n = std::to_string(r);
                 put("<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" +
-                    longText(chars, r, true) + "</t></is></c></row>");
+                    longText(chars, r, distinct) + "</t></is></c></row>");
             }
         },
         "", {}, false);

@@ -74,7 +74,7 @@ TEST(KeptTexts, HostileFilesAreRefusedWithTheirReasons) {
         {"one long shared string over and over, which no cell uses",
          zipOfPackage(hostile::unusedSharedStrings(100, 32767)), limitsOf(kMegabyte, kDefaultTextFloor),
          "part xl/sharedStrings.xml inflates more than 200 times"},
-        {"long distinct inline texts", zipOfPackage(hostile::distinctInlineTexts(300, 16000)),
+        {"long distinct inline texts", zipOfPackage(hostile::inlineTexts(300, 16000)),
          limitsOf(kDefaultRatioFloor, 4 * kMegabyte),
          "the texts of the workbook take more than 4 MB of memory, more than a file of"},
         {"long comments piled on one cell", zipOfPackage(hostile::pilesOfComments(120, 60, 32767, false)),

@@ -46,9 +46,11 @@ bool SharedStringTable::add(std::string_view utf8) {
     }
 }
 
-std::wstring SharedStringTable::text(std::size_t index) const {
+void SharedStringTable::text(std::size_t index, std::wstring& out) const {
     const Text& held = texts_[entries_[index]];
-    return decodedText(std::string_view(held.data, held.length));
+    out.clear();
+    appendWide(out, std::string_view(held.data, held.length));
+    decodeEscapes(out);
 }
 
 void SharedStringTable::grow() {

@@ -20,8 +20,13 @@ public:
     // Adds the next entry; true when its text is new, false when it repeats one held.
     bool add(std::string_view utf8);
     std::size_t size() const { return entries_.size(); }
-    // The text of an entry in range, as the kit reads it (escapes decoded).
-    std::wstring text(std::size_t index) const;
+    // The text of an entry in range, as the kit reads it (escapes decoded), into out.
+    void text(std::size_t index, std::wstring& out) const;
+    std::wstring text(std::size_t index) const {
+        std::wstring out;
+        text(index, out);
+        return out;
+    }
     // The book's pool id of an entry's text plus one, once a cell has
     // interned it (0 before), shared by the entries of one text: later cells
     // are written by id. Index in range.

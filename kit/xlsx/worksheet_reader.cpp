@@ -548,8 +548,8 @@ private:
 
     void writeShared(std::size_t index, libxl::Format* format) {
         std::uint32_t& known = in_.strings.knownId(index);
-        const std::wstring text = known == 0 ? in_.strings.text(index) : std::wstring();
-        cells_.writeTableStr(row_, col_, text.c_str(), kMaxTextLength, known, format);
+        if (known == 0) in_.strings.text(index, tableText_);
+        cells_.writeTableStr(row_, col_, tableText_.c_str(), kMaxTextLength, known, format);
     }
 
     // A text cell. Cells repeating the text of the text cell before them (as
@@ -707,6 +707,7 @@ private:
     std::string value_, formula_, headerFooterText_;
     // The value of the last text cell written, and its pool id while lastTextHeld_.
     std::string lastText_;
+    std::wstring tableText_;  // a shared string's text, decoded when a cell first uses it
     model::StringPool::Id lastTextId_ = 0;
     bool lastTextHeld_ = false;
     // Bytes of the document value_ and formula_ were read from.

@@ -3,8 +3,10 @@
 // count, bytes per part held whole, and how far a part and the whole package
 // inflate beyond the bytes they came from, all counted as the bytes arrive
 // (declared sizes can lie). The ratios leave out the content a part's reader
-// takes into the model: texts and formulas repeated thousands of times
-// deflate far beyond any ratio, and they cost what they hold.
+// keeps in the model: texts and formulas repeated thousands of times deflate
+// far beyond any ratio, yet a repeat costs no more than the text it repeats,
+// which is held once. What the distinct texts kept may cost is bounded by the
+// archive's size instead (keepText).
 #pragma once
 #include <algorithm>
 #include <cstddef>

@@ -1,16 +1,18 @@
 // Cell comments of a sheet, kept sorted by cell so that lookup is a binary
-// search and the index-th comment is direct.
+// search and the index-th comment is direct. Texts and authors are ids in the
+// book's string pool, so that one text on many cells is held once.
 #pragma once
 #include <algorithm>
-#include <string>
 #include <utility>
 #include <vector>
+
+#include "model/string_pool.h"
 
 namespace kit::model {
 
 struct CommentEntry {
-    std::wstring text;
-    std::wstring author;
+    StringPool::Id text = 0;
+    StringPool::Id author = 0;
     bool hasAuthor = false;
     int width = 129, height = 75;
 };
@@ -52,6 +54,11 @@ public:
         }
         std::sort(moved.begin(), moved.end(), [](const Item& a, const Item& b) { return a.first < b.first; });
         items_ = std::move(moved);
+    }
+    // Lets change rewrite each entry in place (its cell stays).
+    template <class Change>
+    void forEachEntry(Change change) {
+        for (Item& item : items_) change(item.second);
     }
     std::size_t size() const { return items_.size(); }
     const Item& at(std::size_t index) const { return items_[index]; }

@@ -278,7 +278,7 @@ bool SheetImpl::writeFormulaError(int row, int col, const wchar_t* expr, libxl::
 const wchar_t* SheetImpl::readComment(int row, int col) {
     if (!alive_) return nullptr;
     const CommentEntry* found = comments_.find({row, col});
-    return found ? found->text.c_str() : nullptr;
+    return found ? pool().text(found->text) : nullptr;
 }
 
 bool SheetImpl::writeComment(int row, int col, const wchar_t* value, const wchar_t* author, int width,
@@ -293,9 +293,9 @@ bool SheetImpl::writeComment(int row, int col, const wchar_t* value, const wchar
         return fail("comment box size must be 1-10000 pixels");
     }
     CommentEntry entry;
-    entry.text = validText(std::wstring_view(value, length));
+    entry.text = pool().intern(std::wstring_view(value, length));
     entry.hasAuthor = author != nullptr;
-    if (author) entry.author = validText(author);
+    if (author) entry.author = pool().intern(author);
     entry.width = width;
     entry.height = height;
     comments_.set({row, col}, std::move(entry));
@@ -319,10 +319,10 @@ const wchar_t* SheetImpl::comment(int index, int* row, int* col, const wchar_t**
     const auto& [cell, entry] = comments_.at(static_cast<std::size_t>(index));
     if (row) *row = cell.first;
     if (col) *col = cell.second;
-    if (author) *author = entry.hasAuthor ? entry.author.c_str() : nullptr;
+    if (author) *author = entry.hasAuthor ? pool().text(entry.author) : nullptr;
     if (width) *width = entry.width;
     if (height) *height = entry.height;
-    return entry.text.c_str();
+    return pool().text(entry.text);
 }
 
 // ---- formats, clearing and the walk -------------------------------------------

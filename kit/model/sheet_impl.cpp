@@ -161,6 +161,12 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
         }
     });
     comments_ = source.comments_;
+    if (!samePool) {
+        comments_.forEachEntry([&](CommentEntry& entry) {
+            entry.text = pool().intern(source.pool().view(entry.text));
+            if (entry.hasAuthor) entry.author = pool().intern(source.pool().view(entry.author));
+        });
+    }
     merges_ = source.merges_;
     horBreaks_ = source.horBreaks_;
     verBreaks_ = source.verBreaks_;

@@ -39,6 +39,7 @@ StringPool::Id StringPool::intern(std::wstring_view text) {
             Id id = static_cast<Id>(entries_.size());
             entries_.push_back(Entry{stored, static_cast<std::uint32_t>(text.size()), hash});
             slot = Slot{id, hash};
+            chars_ += text.size();
             return id;
         }
         if (slot.hash != hash) continue;

@@ -31,6 +31,8 @@ public:
     const wchar_t* text(Id id) const { return entries_[id].text; }
     std::wstring_view view(Id id) const { return {entries_[id].text, entries_[id].length}; }
     std::size_t size() const { return entries_.size(); }
+    // Characters of all the texts held, what the pool costs beside its entries.
+    std::uint64_t chars() const { return chars_; }
 
 private:
     struct Entry {
@@ -50,6 +52,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Slot> slots_;  // size a power of two, or empty
     TextArena texts_;
+    std::uint64_t chars_ = 0;
 };
 
 }  // namespace kit::model

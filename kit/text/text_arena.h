@@ -1,7 +1,8 @@
-// Wide texts stored one after another in large chunks, each ending in a NUL.
-// A stored text never moves, so its pointer stays valid while the arena
-// lives; a million short texts cost a few hundred chunks instead of a heap
-// block each, and growing never copies what is already stored.
+// Texts stored one after another in large chunks, each ending in a NUL. A
+// stored text never moves, so its pointer stays valid while the arena lives;
+// a million short texts cost a few hundred chunks instead of a heap block
+// each, and growing never copies what is already stored. Wide texts for the
+// book, bytes (UTF-8) for a file's tables held while it is read.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -10,19 +11,23 @@
 
 namespace kit {
 
-class TextArena {
+template <class Char>
+class BasicTextArena {
 public:
-    TextArena() = default;
-    TextArena(const TextArena&) = delete;
-    TextArena& operator=(const TextArena&) = delete;
+    BasicTextArena() = default;
+    BasicTextArena(const BasicTextArena&) = delete;
+    BasicTextArena& operator=(const BasicTextArena&) = delete;
 
     // A copy of text, null-terminated.
-    const wchar_t* store(std::wstring_view text);
+    const Char* store(std::basic_string_view<Char> text);
 
 private:
-    std::vector<std::unique_ptr<wchar_t[]>> chunks_;
-    wchar_t* free_ = nullptr;  // unused tail of the newest chunk
+    std::vector<std::unique_ptr<Char[]>> chunks_;
+    Char* free_ = nullptr;  // unused tail of the newest chunk
     std::size_t freeChars_ = 0;
 };
+
+using TextArena = BasicTextArena<wchar_t>;
+using ByteArena = BasicTextArena<char>;
 
 }  // namespace kit

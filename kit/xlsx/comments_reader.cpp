@@ -1,13 +1,14 @@
 #include "comments_reader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "cell_ref.h"
+#include "note_shapes.h"
 #include "text/utf.h"
 #include "xml_dom.h"
 #include "xml_reader.h"
@@ -16,78 +17,12 @@
 namespace kit::xlsx {
 namespace {
 
-using CellKey = std::pair<int, int>;
-using BoxSize = std::pair<int, int>;
-
 constexpr std::size_t kMaxAuthorChars = 255;
 
-// A length of a VML style in pixels ("96pt", "128px", "1.5in"); -1 when absent.
-int styleLength(const std::string& style, const char* property) {
-    std::size_t pos = 0;
-    std::string key = std::string(property) + ":";
-    while ((pos = style.find(key, pos)) != std::string::npos) {
-        if (pos == 0 || style[pos - 1] == ';' || style[pos - 1] == ' ') break;
-        pos += key.size();
-    }
-    if (pos == std::string::npos) return -1;
-    const char* start = style.c_str() + pos + key.size();
-    char* end = nullptr;
-    double value = std::strtod(start, &end);
-    if (end == start || !(value >= 0) || value > 1e6) return -1;
-    double px = value;
-    if (std::strncmp(end, "pt", 2) == 0)
-        px = value * 96 / 72;
-    else if (std::strncmp(end, "in", 2) == 0)
-        px = value * 96;
-    else if (std::strncmp(end, "cm", 2) == 0)
-        px = value * 96 / 2.54;
-    else if (std::strncmp(end, "mm", 2) == 0)
-        px = value * 96 / 25.4;
-    return static_cast<int>(px + 0.5);
-}
-
-std::string between(const std::string& text, std::size_t from, std::size_t to, const char* open,
-                    const char* close) {
-    std::size_t a = text.find(open, from);
-    if (a == std::string::npos || a >= to) return {};
-    a += std::strlen(open);
-    std::size_t b = text.find(close, a);
-    if (b == std::string::npos || b > to) return {};
-    return text.substr(a, b - a);
-}
-
-// Note shapes of the VML part, by the cell they belong to. VML written by
-// Excel is not always well-formed XML, so it is scanned as text.
-std::map<CellKey, BoxSize> noteSizes(const std::string& vml) {
-    std::map<CellKey, BoxSize> sizes;
-    std::size_t pos = 0;
-    while ((pos = vml.find("<v:shape", pos)) != std::string::npos) {
-        std::size_t after = pos + 8;
-        if (after >= vml.size() || !(vml[after] == ' ' || vml[after] == '>' || vml[after] == '\n' ||
-                                     vml[after] == '\r' || vml[after] == '\t')) {
-            pos = after;
-            continue;
-        }
-        std::size_t end = vml.find("</v:shape>", after);
-        if (end == std::string::npos) break;
-        std::size_t tagEnd = vml.find('>', after);
-        std::string tag = vml.substr(after, tagEnd == std::string::npos || tagEnd > end ? 0 : tagEnd - after);
-        std::string style;
-        if (std::size_t s = tag.find("style="); s != std::string::npos && s + 6 < tag.size()) {
-            char quote = tag[s + 6];  // Excel writes single quotes here, others double
-            std::size_t e = tag.find(quote, s + 7);
-            if ((quote == '"' || quote == '\'') && e != std::string::npos)
-                style = tag.substr(s + 7, e - s - 7);
-        }
-        std::string row = between(vml, after, end, "<x:Row>", "</x:Row>");
-        std::string col = between(vml, after, end, "<x:Column>", "</x:Column>");
-        int w = styleLength(style, "width"), h = styleLength(style, "height");
-        if (!row.empty() && !col.empty() && w > 0 && h > 0)
-            sizes[{std::atoi(row.c_str()), std::atoi(col.c_str())}] = {w, h};
-        pos = end;
-    }
-    return sizes;
-}
+// A sheet's legacy drawing is read only for the sizes of its notes: Excel
+// writes under a kilobyte a note, and a part far beyond what its notes need
+// is refused, not inflated to the end.
+constexpr std::uint64_t kMaxDrawingBytesPerNote = 16u << 10;
 
 // The comments part read as a stream: authors and notes are gathered, and
 // written once the part has parsed whole, so that the authors may come
@@ -95,15 +30,24 @@ std::map<CellKey, BoxSize> noteSizes(const std::string& vml) {
 // What is taken is what the element tree took: the root's first author
 // list and first comment list; of each comment its first text, whose <t>
 // texts outside phonetic runs are joined in document order.
+//
+// What is kept is what the sheet keeps: a later comment on a cell replaces
+// an earlier one, and a text on many cells is held once. Only a kept
+// comment's text is content (see ContentTally); one replaced, or on no cell,
+// counts against the ratios as any markup does, and each distinct text held
+// is charged to the archive's allowance for texts.
 class CommentsHandler : public XmlHandler {
 public:
     struct Note {
         int row = 0, col = 0;
         long authorId = -1;
-        std::wstring text;
+        const std::wstring* text = nullptr;  // a key of texts_
+        std::uint64_t credit = 0;            // its content, while it is kept
     };
     std::vector<std::wstring> authors;
-    std::vector<Note> notes;
+    std::vector<Note> notes;  // one a cell, in the order the cells first come
+
+    explicit CommentsHandler(ZipReader& zip) : zip_(zip) {}
 
     void startElement(std::string_view name, const char** attrs) override {
         tally_.start(name);
@@ -126,7 +70,7 @@ public:
         }
     }
     void endElement(std::string_view name) override {
-        contentBytes += tally_.end(name);
+        const std::uint64_t credit = tally_.end(name);
         if (depth_ > kText && inText_) {
             if (name == "rPh")
                 --phonetic_;
@@ -135,7 +79,7 @@ public:
         } else if (depth_ == kText && inText_) {
             inText_ = false;
         } else if (depth_ == kItem && inComment_) {
-            endComment();
+            endComment(credit);
         } else if (depth_ == kItem && inAuthor_) {
             inAuthor_ = false;
             authors.push_back(decodedText(utf8_));
@@ -165,14 +109,35 @@ private:
         const char* id = attrOf(attrs, "authorId");
         note_.authorId = id ? std::atol(id) : -1;
     }
-    void endComment() {
+    void endComment(std::uint64_t credit) {
         inComment_ = false;
         if (!keep_) return;
-        note_.text = toWide(utf8_);
-        decodeEscapes(note_.text);
-        if (note_.text.size() > kMaxContentTextChars) note_.text.resize(kMaxContentTextChars);
-        notes.push_back(std::move(note_));
+        std::wstring text = decodedText(utf8_);
+        if (text.size() > kMaxContentTextChars) text.resize(kMaxContentTextChars);
+        auto [held, fresh] = texts_.try_emplace(std::move(text), 0);
+        if (fresh && !zip_.keepText(held->first.size() * sizeof(wchar_t), fault)) return;
+        ++held->second;
+        note_.text = &held->first;
+        note_.credit = credit;
+        const std::uint64_t cell =
+            static_cast<std::uint64_t>(note_.row) << 32 | static_cast<std::uint32_t>(note_.col);
+        auto [at, first] = noteAt_.try_emplace(cell, notes.size());
+        if (first) {
+            notes.push_back(note_);
+        } else {
+            Note& replaced = notes[at->second];
+            contentBytes -= replaced.credit;
+            release(replaced.text);
+            replaced = note_;
+        }
+        contentBytes += credit;
         note_ = {};
+    }
+    void release(const std::wstring* text) {
+        auto held = texts_.find(*text);
+        if (--held->second > 0) return;
+        zip_.releaseText(held->first.size() * sizeof(wchar_t));
+        texts_.erase(held);
     }
     // A <t> inside another (never written, but the tree read it so) comes
     // after all of its parent's own text.
@@ -190,6 +155,7 @@ private:
         std::string text, nested;
     };
 
+    ZipReader& zip_;
     ContentTally tally_{{"comment", "t", "rPh", kMaxContentTextChars}};
     int depth_ = 0, phonetic_ = 0;
     bool authorsSeen_ = false, listSeen_ = false, inAuthors_ = false, inList_ = false, inAuthor_ = false;
@@ -197,19 +163,25 @@ private:
     Note note_;
     std::vector<Run> runs_;
     std::string utf8_;
+    std::unordered_map<std::wstring, std::size_t> texts_;    // each text held, with the notes that hold it
+    std::unordered_map<std::uint64_t, std::size_t> noteAt_;  // a cell's place in notes
 };
 
 }  // namespace
 
 bool readComments(ZipReader& zip, const std::string& part, const std::string& vmlPart, libxl::Sheet& sheet,
                   std::string& error) {
-    CommentsHandler handler;
+    CommentsHandler handler(zip);
     if (!parseBulkXmlPart(zip, part, handler, error)) return false;
-    std::map<CellKey, BoxSize> sizes;
-    if (!vmlPart.empty() && zip.has(vmlPart)) {
-        std::string vml;  // some 600 bytes a note, scanned as text: no tree to bound
-        if (!zip.read(vmlPart, vml, error)) return false;
-        sizes = noteSizes(vml);
+    NoteShapes shapes;
+    if (!handler.notes.empty() && !vmlPart.empty() && zip.has(vmlPart)) {
+        const std::uint64_t bound =
+            std::max(kMaxSmallPartBytes, handler.notes.size() * kMaxDrawingBytesPerNote);
+        const auto feed = [&](const char* data, std::size_t size) {
+            shapes.feed(std::string_view(data, size));
+            return true;
+        };
+        if (!zip.stream(vmlPart, feed, error, bound)) return false;
     }
     // The book keeps an author of at most kMaxAuthorChars characters: a longer
     // one is cut there rather than costing its comment.
@@ -221,12 +193,12 @@ bool readComments(ZipReader& zip, const std::string& part, const std::string& vm
         if (note.authorId >= 0 && static_cast<std::size_t>(note.authorId) < authors.size() &&
             !authors[note.authorId].empty())
             author = authors[note.authorId].c_str();
-        auto size = sizes.find({note.row, note.col});
-        if (size != sizes.end())
-            sheet.writeComment(note.row, note.col, note.text.c_str(), author, size->second.first,
+        auto size = shapes.sizes().find({note.row, note.col});
+        if (size != shapes.sizes().end())
+            sheet.writeComment(note.row, note.col, note.text->c_str(), author, size->second.first,
                                size->second.second);
         else
-            sheet.writeComment(note.row, note.col, note.text.c_str(), author);
+            sheet.writeComment(note.row, note.col, note.text->c_str(), author);
     }
     return true;
 }

@@ -116,7 +116,7 @@ private:
     libxl::Book& book_;  // formats, names, pictures and settings
     ZipReader zip_;
     std::vector<libxl::Format*> formats_;
-    SharedStrings strings_;
+    SharedStringTable strings_;
     std::map<std::string, int> pictureIds_;
     std::set<std::string> sheetParts_;
     std::uint64_t maxSheetCells_ = 0;

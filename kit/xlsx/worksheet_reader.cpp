@@ -154,7 +154,8 @@ struct SharedFormula {
 
 class WorksheetHandler : public XmlHandler, public CellSink {
 public:
-    explicit WorksheetHandler(const WorksheetInput& in) : in_(in), cells_(in.sheet), sheet_(cells_.sheet()) {}
+    WorksheetHandler(ZipReader& zip, const WorksheetInput& in)
+        : zip_(zip), in_(in), cells_(in.sheet), sheet_(cells_.sheet()) {}
 
     WorksheetLinks links;
 
@@ -428,7 +429,25 @@ private:
             if (format) cells_.writeBlank(row_, col_, format);  // a cell without s and value is no cell
             return;
         }
+        const std::uint64_t held = cells_.textChars();
         writeValue(value, format);
+        chargeTexts(held);
+    }
+
+    // Charges what the texts the book took in since it held `held` characters
+    // cost; sets the fault past what the file's size allows.
+    void chargeTexts(std::uint64_t held) {
+        const std::uint64_t now = cells_.textChars();
+        if (now != held) zip_.keepText((now - held) * sizeof(wchar_t), fault);
+    }
+
+    // A formula's cached text, interned ahead of the formula (which finds it
+    // held) so that the text alone is charged, as the value of a text cell is.
+    void holdCachedText(const std::wstring& text) {
+        const std::uint64_t held = cells_.textChars();
+        model::StringPool::Id id;
+        cells_.intern(std::wstring_view(text.c_str()).substr(0, kMaxTextLength), id);
+        chargeTexts(held);
     }
 
     // A text value and a formula text are content, whether or not this load
@@ -445,6 +464,7 @@ private:
     bool writeFormulaCell(const std::wstring& formula, std::string_view value, libxl::Format* format) {
         model::CachedResult result;
         if (hasValue_) cachedResult(value, result);
+        if (result.type == libxl::CELLTYPE_STRING) holdCachedText(result.text);
         return cells_.writeFormula(row_, col_, formula, result, format,
                                    formulaKind_ == 'a' ? &arrayRange_ : nullptr);
     }
@@ -466,12 +486,11 @@ private:
                 return;
             case ValueType::Shared: {
                 long index = -1;
-                const wchar_t* text = parseInt(value, index) && index >= 0
-                                          ? in_.strings.at(static_cast<std::size_t>(index))
-                                          : nullptr;
-                if (!text) return;
+                if (!parseInt(value, index) || index < 0 ||
+                    static_cast<std::size_t>(index) >= in_.strings.size())
+                    return;
                 result.type = libxl::CELLTYPE_STRING;
-                result.text = text;
+                result.text = in_.strings.text(static_cast<std::size_t>(index));
                 return;
             }
             default:
@@ -534,25 +553,34 @@ private:
                 cells_.writeNum(row_, col_, serial, format);
                 return;
             }
-            default: {
-                std::wstring text = cellText(value);
-                writeText(text.c_str(), format);
-            }
+            default:
+                writeText(value, format);
         }
     }
 
     void writeShared(std::size_t index, libxl::Format* format) {
-        cells_.writeTableStr(row_, col_, in_.strings.at(index), kMaxTextLength, in_.strings.knownId(index),
-                             format);
+        std::uint32_t& known = in_.strings.knownId(index);
+        if (known == 0) in_.strings.text(index, tableText_);
+        cells_.writeTableStr(row_, col_, tableText_.c_str(), kMaxTextLength, known, format);
     }
 
-    void writeText(const wchar_t* text, libxl::Format* format) {
-        if (std::wcslen(text) <= kMaxTextLength) {
-            cells_.writeStr(row_, col_, text, format);
-        } else {
-            std::wstring cut(text, kMaxTextLength);
-            cells_.writeStr(row_, col_, cut.c_str(), format);
+    // A text cell. Cells repeating the text of the text cell before them (as
+    // some writers give every row the same inline text) are written by its
+    // pool id, without decoding and interning the text again.
+    void writeText(std::string_view value, libxl::Format* format) {
+        if (lastTextHeld_ && value == lastText_) {
+            cells_.writeStr(row_, col_, lastTextId_, format);
+            return;
         }
+        const std::wstring text = cellText(value);
+        const std::wstring_view read(text.c_str());  // up to a NUL, as the interface reads a text
+        if (!cells_.intern(read, lastTextId_)) {
+            lastTextHeld_ = false;
+            cells_.writeStr(row_, col_, text.c_str(), format);  // refused with the book's reason
+            return;
+        }
+        lastTextHeld_ = cells_.writeStr(row_, col_, lastTextId_, format);
+        lastText_.assign(value.data(), value.size());
     }
 
     void column(const char** attrs) {
@@ -673,6 +701,7 @@ private:
         if (breaks_ == Breaks::Cols && id < kMaxCols) sheet_.setVerPageBreak(static_cast<int>(id), true);
     }
 
+    ZipReader& zip_;
     const WorksheetInput& in_;
     model::SheetImport cells_;
     libxl::Sheet& sheet_;  // the sheet's settings
@@ -689,6 +718,11 @@ private:
     ValueType type_ = ValueType::Number;
     long style_ = -1;
     std::string value_, formula_, headerFooterText_;
+    // The value of the last text cell written, and its pool id while lastTextHeld_.
+    std::string lastText_;
+    std::wstring tableText_;  // a shared string's text, decoded when a cell first uses it
+    model::StringPool::Id lastTextId_ = 0;
+    bool lastTextHeld_ = false;
     // Bytes of the document value_ and formula_ were read from.
     std::size_t valueSpelled_ = 0, formulaSpelled_ = 0;
     std::unordered_map<long, SharedFormula> shared_;
@@ -701,7 +735,7 @@ private:
 
 bool readWorksheet(ZipReader& zip, const std::string& part, const WorksheetInput& input,
                    WorksheetLinks& links, std::string& error) {
-    WorksheetHandler handler(input);
+    WorksheetHandler handler(zip, input);
     if (!parseBulkXmlPart(zip, part, handler, error, &handler, ZipReader::kAnySize)) return false;
     handler.finish();
     links = handler.links;

@@ -9,7 +9,7 @@
 
 #include "libxl.h"
 #include "model/import.h"
-#include "shared_strings_reader.h"
+#include "shared_string_table.h"
 #include "zip_reader.h"
 
 namespace kit::xlsx {
@@ -18,7 +18,7 @@ struct WorksheetInput {
     libxl::Book& book;
     model::SheetImport sheet;  // cells through the import interface, the rest through sheet()
     const std::vector<libxl::Format*>& formats;  // cellXfs index -> format
-    SharedStrings& strings;                      // its pool ids are filled in as cells use them
+    SharedStringTable& strings;                  // its pool ids are filled in as cells use them
     int firstRow = -1, lastRow = -1;             // rows to read; -1: no bound
     bool cells = true;                           // false: layout and settings only
     // The part is streamed, so its bytes are bounded only by the archive's

@@ -46,7 +46,9 @@ constexpr std::uint64_t kMaxContentTextChars = 32767, kMaxContentFormulaChars = 
 // decodes to (the longest plain spelling, "&quot;", takes 6) and at most 8 a
 // character for the longest such text the model holds (the writer spells a
 // character in 7 at most, "_x0001_"). Padding inside a text the model cuts
-// or takes small is no content.
+// or takes small is no content, and neither is a text the book does not
+// keep: a shared string repeating an entry before it, a comment that a later
+// one on its cell replaces.
 inline std::uint64_t contentCredit(std::uint64_t spelled, std::uint64_t decoded, std::uint64_t maxChars) {
     constexpr std::uint64_t kMaxSpelling = 8;
     return std::min({spelled, kMaxSpelling * decoded, kMaxSpelling * maxChars});

@@ -221,6 +221,17 @@ bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& e
     return in.open(error) && in.drainInto(sink, error);
 }
 
+bool ZipReader::keepText(std::uint64_t bytes, std::string& error) {
+    keptText_ += bytes;
+    const std::uint64_t allowed = std::max(
+        limits_.textFloorBytes, limits_.textBytesPerByte * static_cast<std::uint64_t>(archiveBytes_));
+    if (keptText_ <= allowed) return true;
+    error = "the texts of the workbook take more than " + std::to_string(allowed >> 20) +
+            " MB of memory, more than a file of " + std::to_string(archiveBytes_) +
+            " bytes can hold (possible zip bomb)";
+    return false;
+}
+
 bool ZipReader::read(const std::string& part, std::string& out, std::string& error, std::uint64_t maxBytes) {
     out.clear();
     return stream(

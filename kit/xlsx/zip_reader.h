@@ -3,9 +3,12 @@
 // count, bytes per part held whole, and how far a part and the whole package
 // inflate beyond the bytes they came from, all counted as the bytes arrive
 // (declared sizes can lie). The ratios leave out the content a part's reader
-// takes into the model: texts and formulas repeated thousands of times
-// deflate far beyond any ratio, and they cost what they hold.
+// keeps in the model: texts and formulas repeated thousands of times deflate
+// far beyond any ratio, yet a repeat costs no more than the text it repeats,
+// which is held once. What the distinct texts kept may cost is bounded by the
+// archive's size instead (keepText).
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,6 +44,14 @@ struct ZipLimits {
     // ahead of their sink (below it a thread costs more than it saves). What
     // a part yields, and whether it is refused, is the same either way.
     std::uint64_t inflateAheadFromBytes = 1u << 20;
+    // The distinct texts a load keeps (a repeat shares the text before it)
+    // may take textBytesPerByte bytes of memory for each byte of the archive,
+    // and textFloorBytes whatever its size. Real text deflates by three to
+    // ten times and takes one to four bytes a character in memory, so real
+    // files stay far below; a file of a megabyte of repetitive text that
+    // differs here and there would otherwise keep gigabytes.
+    std::uint64_t textBytesPerByte = 128;
+    std::uint64_t textFloorBytes = 128ull << 20;
 };
 
 class ZipReader {
@@ -74,6 +85,12 @@ public:
                      std::uint64_t maxBytes = 0, const std::uint64_t* content = nullptr);
     bool read(const std::string& part, std::string& out, std::string& error, std::uint64_t maxBytes = 0);
 
+    // Counts the bytes of memory a reader takes for a new distinct text;
+    // false, with the reason, once the texts kept pass what the archive's size
+    // allows (see ZipLimits). releaseText gives back what a reader dropped.
+    bool keepText(std::uint64_t bytes, std::string& error);
+    void releaseText(std::uint64_t bytes) { keptText_ -= std::min(bytes, keptText_); }
+
     class Inflow;  // one part being inflated (zip_inflow.h)
 
 private:
@@ -85,6 +102,7 @@ private:
     std::uint64_t archiveBytes_ = 0;
     // Inflated bytes handed to sinks so far, and their content.
     std::uint64_t inflated_ = 0, content_ = 0;
+    std::uint64_t keptText_ = 0;  // bytes of the distinct texts readers hold
 };
 
 }  // namespace kit::xlsx

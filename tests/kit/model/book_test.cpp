@@ -338,6 +338,9 @@ TEST(KitBooks, CopyOfASheetFromAnotherBookCarriesFormatsAndContent) {
     EXPECT_TRUE(target->ownsFormat(copy->colFormat(2)));
     EXPECT_EQ(copy->rowHeight(4), 30);
     EXPECT_STREQ(copy->readComment(0, 0), L"note");
+    const wchar_t* author = nullptr;
+    EXPECT_STREQ(copy->comment(0, nullptr, nullptr, &author), L"note");
+    EXPECT_STREQ(author, L"me");
     EXPECT_TRUE(copy->landscape());
     EXPECT_EQ(copy->namedRangeSize(), 1);
     // The placed picture is copied into the target book and placed there.

@@ -198,6 +198,18 @@ TEST_P(Cells, CommentsKeepAuthorAndSize) {
     EXPECT_FALSE(sheet->writeComment(0, 0, L"x", nullptr, 0, 10));
 }
 
+// A text on many cells is held once; replacing it on one cell leaves the others.
+TEST_P(Cells, OneCommentTextOnManyCellsIsHeldOnce) {
+    const std::wstring text(1000, L'n');
+    for (int r = 0; r < 3; ++r) ASSERT_TRUE(sheet->writeComment(r, 0, text.c_str(), L"Ann"));
+    const wchar_t* held = sheet->readComment(0, 0);
+    EXPECT_EQ(sheet->readComment(2, 0), held);
+    ASSERT_TRUE(sheet->writeComment(1, 0, L"other"));
+    EXPECT_STREQ(sheet->readComment(1, 0), L"other");
+    EXPECT_EQ(sheet->readComment(2, 0), held);
+    EXPECT_EQ(std::wstring(held), text);
+}
+
 struct DateFormatCase {
     int builtIn;
     const wchar_t* custom;

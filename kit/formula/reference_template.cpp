@@ -1,0 +1,228 @@
+#include "reference_template.h"
+
+#include <algorithm>
+
+namespace kit::formula {
+namespace {
+
+constexpr wchar_t kMark = 1;  // in a shape key: a reference follows, or an escaped mark
+
+bool isDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+bool nameChar(wchar_t c) {
+    if (c < 0x80) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || isDigit(c) || c == L'_' || c == L'.' ||
+               c == L'\\' || c == L'?';
+    }
+    return isNameChar(c);
+}
+
+// Whether the word at i could start a reference: a cell has a row number in
+// it, whole columns or rows a ':' right after it. Most words (functions,
+// names, numbers) are passed by without scanning them as one.
+bool mayBeReference(const std::wstring& text, std::size_t i) {
+    bool digits = false;
+    for (; i < text.size() && (nameChar(text[i]) || text[i] == L'$'); ++i)
+        digits = digits || isDigit(text[i]);
+    return digits || (i < text.size() && text[i] == L':');
+}
+
+// Moves one end of a reference; false when it leaves the sheet.
+bool moveCell(CellPos& c, int dRow, int dCol, bool rows, bool cols) {
+    if (rows && c.rowRelative) {
+        long r = static_cast<long>(c.row) + dRow;
+        if (r < 0 || r >= kMaxRowsText) return false;
+        c.row = static_cast<int>(r);
+    }
+    if (cols && c.colRelative) {
+        long col = static_cast<long>(c.col) + dCol;
+        if (col < 0 || col >= kMaxColsText) return false;
+        c.col = static_cast<int>(col);
+    }
+    return true;
+}
+
+// Writes references where p points, as rangeText would.
+struct RefWriter {
+    // "$XFD$1048576:$XFD$1048576"
+    static constexpr std::size_t kLongest = 25;
+
+    wchar_t* p;
+
+    void column(bool relative, int col) {
+        if (!relative) *p++ = L'$';
+        wchar_t letters[4];
+        int n = 0;
+        for (int v = col + 1; v > 0; v = (v - 1) / 26)
+            letters[n++] = static_cast<wchar_t>(L'A' + (v - 1) % 26);
+        while (n > 0) *p++ = letters[--n];
+    }
+    void row(bool relative, int row) {
+        if (!relative) *p++ = L'$';
+        wchar_t digits[12];
+        int n = 0;
+        for (unsigned v = static_cast<unsigned>(row) + 1; v > 0; v /= 10)
+            digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
+        while (n > 0) *p++ = digits[--n];
+    }
+    void cell(const CellPos& c) {
+        column(c.colRelative, c.col);
+        row(c.rowRelative, c.row);
+    }
+    void range(const RefRange& r) {
+        switch (r.shape) {
+            case RefRange::Shape::Cell:
+                cell(r.first);
+                return;
+            case RefRange::Shape::Area:
+                cell(r.first);
+                *p++ = L':';
+                cell(r.last);
+                return;
+            case RefRange::Shape::Columns:
+                column(r.first.colRelative, r.first.col);
+                *p++ = L':';
+                column(r.last.colRelative, r.last.col);
+                return;
+            case RefRange::Shape::Rows:
+                row(r.first.rowRelative, r.first.row);
+                *p++ = L':';
+                row(r.last.rowRelative, r.last.row);
+                return;
+        }
+    }
+    void text(const wchar_t* from, std::size_t count) {
+        std::copy(from, from + count, p);
+        p += count;
+    }
+};
+
+// The closing character of a string, quoted name or bracket opened at i, or
+// npos when the text ends first.
+std::size_t closingOf(const std::wstring& text, std::size_t i) {
+    const wchar_t close = text[i] == L'[' ? L']' : text[i];
+    for (std::size_t j = i + 1; j < text.size(); ++j) {
+        if (text[j] != close) continue;
+        if (close != L']' && j + 1 < text.size() && text[j + 1] == close) {
+            ++j;
+            continue;
+        }
+        return j;
+    }
+    return std::wstring::npos;
+}
+
+}  // namespace
+
+void ReferenceTemplate::addRun(const std::wstring& text, std::size_t from, std::size_t to) {
+    runs_.append(text, from, to - from);
+    const wchar_t* p = text.data() + from;
+    const wchar_t* const end = text.data() + to;
+    for (;;) {
+        const wchar_t* mark = std::find(p, end, kMark);
+        key_.append(p, mark);
+        if (mark == end) break;
+        key_ += kMark;
+        key_ += L'.';  // a mark of the text itself
+        p = mark + 1;
+    }
+}
+
+void ReferenceTemplate::addReference(const RefRange& range) {
+    refs_.push_back({runs_.size(), range});
+    const CellPos &a = range.first, &b = range.last;
+    const int flags = static_cast<int>(range.shape) | a.rowRelative << 2 | a.colRelative << 3 |
+                      b.rowRelative << 4 | b.colRelative << 5;
+    key_ += kMark;
+    key_ += static_cast<wchar_t>(L'@' + flags);
+}
+
+bool ReferenceTemplate::build(const std::wstring& text) {
+    runs_.clear();
+    refs_.clear();
+    key_.clear();
+    std::size_t i = 0, runStart = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const wchar_t c = text[i];
+        if (c == L'"' || c == L'\'' || c == L'[') {
+            // Strings, quoted sheet names and bracketed parts are kept whole.
+            const std::size_t close = closingOf(text, i);
+            if (close == std::wstring::npos) {
+                runs_.clear();
+                refs_.clear();
+                key_.clear();
+                return false;
+            }
+            i = close + 1;
+            continue;
+        }
+        const bool tokenStart = i == 0 || !(nameChar(text[i - 1]) || text[i - 1] == L'$');
+        if (tokenStart && c == L'#') {
+            // Error literals such as #REF! pass through.
+            std::size_t j = i + 1;
+            while (j < n && (nameChar(text[j]) || text[j] == L'/' || text[j] == L'!')) {
+                const bool bang = text[j] == L'!';
+                ++j;
+                if (bang) break;
+            }
+            i = j;
+            continue;
+        }
+        if (tokenStart && (nameChar(c) || c == L'$')) {
+            RefRange r;
+            std::size_t end = 0;
+            const bool numberStart = isDigit(c) || c == L'.';
+            if (mayBeReference(text, i) && scanRange(text, i, r, end) && (end >= n || text[end] != L'(') &&
+                !(numberStart && r.shape != RefRange::Shape::Rows)) {
+                addRun(text, runStart, i);
+                addReference(r);
+                i = runStart = end;
+                continue;
+            }
+            // Anything else (function, name, number, sheet prefix) is one word.
+            std::size_t j = i;
+            if (numberStart) {
+                while (j < n && (isDigit(text[j]) || text[j] == L'.')) ++j;
+                if (j < n && (text[j] == L'E' || text[j] == L'e')) {
+                    std::size_t k = j + 1;
+                    if (k < n && (text[k] == L'+' || text[k] == L'-')) ++k;
+                    if (k < n && isDigit(text[k])) {
+                        j = k;
+                        while (j < n && isDigit(text[j])) ++j;
+                    }
+                }
+            }
+            while (j < n && (nameChar(text[j]) || text[j] == L'$')) ++j;
+            i = j == i ? j + 1 : j;
+            continue;
+        }
+        ++i;
+    }
+    addRun(text, runStart, n);
+    return true;
+}
+
+void ReferenceTemplate::shifted(int dRow, int dCol, std::wstring& out) const {
+    // Room for the longest result, written through a pointer and cut to size.
+    out.resize(runs_.size() + refs_.size() * RefWriter::kLongest);
+    RefWriter w{&out[0]};
+    std::size_t at = 0;
+    for (const Reference& ref : refs_) {
+        w.text(runs_.data() + at, ref.runEnd - at);
+        at = ref.runEnd;
+        RefRange r = ref.range;
+        const bool rows = r.shape != RefRange::Shape::Columns;
+        const bool cols = r.shape != RefRange::Shape::Rows;
+        if (moveCell(r.first, dRow, dCol, rows, cols) && moveCell(r.last, dRow, dCol, rows, cols))
+            w.range(r);
+        else
+            w.text(L"#REF!", 5);
+    }
+    w.text(runs_.data() + at, runs_.size() - at);
+    out.resize(static_cast<std::size_t>(w.p - out.data()));
+}
+
+}  // namespace kit::formula

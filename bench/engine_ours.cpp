@@ -5,7 +5,8 @@
 //
 // TASK is <workload>-<step>: workload xlsx, xls (mixed cells), strings
 // (distinct strings, xlsx), formulas or numbers (formula_workload.h: 2 x ROWS
-// rows of 5 cells, as many cells as the others), shared or repeated (the
+// rows of 5 cells, as many cells as the others; formulas_xls and numbers_xls
+// the same as xls, over four sheets), shared or repeated (the
 // hostile formula files of hostile_formula_files.h, whose save-file writes
 // the file raw); step build, save-mem, save-file, load, load-read-all or
 // load-info. load-read-all of the formula workloads reads formula texts. Build steps fill the model first
@@ -69,8 +70,8 @@ bool parseTask(const char* text, Task& task) {
     if (!dash) return false;
     task.workload.assign(text, dash);
     task.step = dash + 1;
-    static const char* const kWorkloads[] = {"xlsx",    "xls",    "strings", "formulas",
-                                             "numbers", "shared", "repeated"};
+    static const char* const kWorkloads[] = {"xlsx",         "xls",         "strings", "formulas", "numbers",
+                                             "formulas_xls", "numbers_xls", "shared",  "repeated"};
     static const char* const kSteps[] = {"build", "save-mem",      "save-file",
                                          "load",  "load-read-all", "load-info"};
     bool workloadKnown = false, stepKnown = false;
@@ -90,9 +91,11 @@ int fail(libxl::Book* book, const char* what) {
 int main(int argc, char** argv) {
     Task task;
     if (argc < 3 || !parseTask(argv[1], task)) {
-        std::fprintf(stderr,
-                     "usage: bench_engine_ours {xlsx|xls|strings|formulas|numbers|shared|repeated}-{build|"
-                     "save-mem|save-file|load|load-read-all|load-info} FILE [ROWS]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_engine_ours {xlsx|xls|strings|formulas|numbers|formulas_xls|numbers_xls|shared|"
+            "repeated}-{build|"
+            "save-mem|save-file|load|load-read-all|load-info} FILE [ROWS]\n");
         return 2;
     }
     const char* path = argv[2];
@@ -111,10 +114,12 @@ int main(int argc, char** argv) {
                     bench::kHostileCells);
         return 0;
     }
-    const bool formulas = task.workload == "formulas" || task.workload == "numbers";
+    const bool formulas =
+        task.workload.compare(0, 8, "formulas") == 0 || task.workload.compare(0, 7, "numbers") == 0;
+    const bool xls = task.workload == "xls" || task.workload.find("_xls") != std::string::npos;
 
     const auto start = Clock::now();
-    libxl::Book* book = task.workload == "xls" ? xlCreateBookW() : xlCreateXMLBookW();
+    libxl::Book* book = xls ? xlCreateBookW() : xlCreateXMLBookW();
     if (!book) return 1;
 
     double seconds = 0;
@@ -127,7 +132,8 @@ int main(int argc, char** argv) {
         if (task.workload == "strings")
             bench::fillDistinct(*book, rows);
         else if (formulas)
-            bench::fillFormulas(*book, rows * 2, task.workload == "numbers");
+            bench::fillFormulas(*book, rows * 2, task.workload.compare(0, 7, "numbers") == 0,
+                                xls ? bench::kFormulaXlsSheets : 1);
         else
             bench::fillMixed(*book, rows, task.workload == "xls" ? bench::kXlsSheets : 1);
         seconds = since(t);

@@ -1,4 +1,5 @@
-// The formula workload: rows x 5 columns on one sheet "Formulas", columns A
+// The formula workload: rows x 5 columns on one sheet "Formulas" (xls: four
+// sheets "Formulas1" to "Formulas4" of rows / 4 each), columns A
 // and B numbers, C, D and E three short formulas over them with their cached
 // results (=A1*2+B1, =SUM(A1:B1)/(1+A1), =IF(A1>10,"big","small")). Its twin
 // "numbers" holds the same cells with numbers in place of the formulas, to
@@ -14,7 +15,7 @@
 namespace bench {
 
 constexpr int kFormulaCols = 5;
-constexpr int kFirstFormulaCol = 2;
+constexpr int kFormulaXlsSheets = 4;
 
 inline double formulaInput(int row, int col) {
     return (row % 20) + col * 0.5;
@@ -39,9 +40,15 @@ inline void writeFormulaRow(libxl::Sheet& sheet, int row, bool asNumbers) {
                           a > 10 ? L"big" : L"small");
 }
 
-inline void fillFormulas(libxl::Book& book, int rows, bool asNumbers) {
-    libxl::Sheet* sheet = book.addSheet(asNumbers ? L"Numbers" : L"Formulas");
-    for (int r = 0; r < rows; ++r) writeFormulaRow(*sheet, r, asNumbers);
+// rows over `sheets` sheets (xls holds 65,536 rows a sheet), each sheet's
+// formulas naming its own rows.
+inline void fillFormulas(libxl::Book& book, int rows, bool asNumbers, int sheets = 1) {
+    const std::wstring name = asNumbers ? L"Numbers" : L"Formulas";
+    for (int s = 0; s < sheets; ++s) {
+        libxl::Sheet* sheet =
+            book.addSheet(sheets == 1 ? name.c_str() : (name + std::to_wstring(s + 1)).c_str());
+        for (int r = 0; r < rows / sheets; ++r) writeFormulaRow(*sheet, r, asNumbers);
+    }
 }
 
 // What a formula reader saw: every cell that holds something, the sum of the

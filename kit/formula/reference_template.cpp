@@ -44,61 +44,6 @@ bool moveCell(CellPos& c, int dRow, int dCol, bool rows, bool cols) {
     return true;
 }
 
-// Writes references where p points, as rangeText would.
-struct RefWriter {
-    // "$XFD$1048576:$XFD$1048576"
-    static constexpr std::size_t kLongest = 25;
-
-    wchar_t* p;
-
-    void column(bool relative, int col) {
-        if (!relative) *p++ = L'$';
-        wchar_t letters[4];
-        int n = 0;
-        for (int v = col + 1; v > 0; v = (v - 1) / 26)
-            letters[n++] = static_cast<wchar_t>(L'A' + (v - 1) % 26);
-        while (n > 0) *p++ = letters[--n];
-    }
-    void row(bool relative, int row) {
-        if (!relative) *p++ = L'$';
-        wchar_t digits[12];
-        int n = 0;
-        for (unsigned v = static_cast<unsigned>(row) + 1; v > 0; v /= 10)
-            digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
-        while (n > 0) *p++ = digits[--n];
-    }
-    void cell(const CellPos& c) {
-        column(c.colRelative, c.col);
-        row(c.rowRelative, c.row);
-    }
-    void range(const RefRange& r) {
-        switch (r.shape) {
-            case RefRange::Shape::Cell:
-                cell(r.first);
-                return;
-            case RefRange::Shape::Area:
-                cell(r.first);
-                *p++ = L':';
-                cell(r.last);
-                return;
-            case RefRange::Shape::Columns:
-                column(r.first.colRelative, r.first.col);
-                *p++ = L':';
-                column(r.last.colRelative, r.last.col);
-                return;
-            case RefRange::Shape::Rows:
-                row(r.first.rowRelative, r.first.row);
-                *p++ = L':';
-                row(r.last.rowRelative, r.last.row);
-                return;
-        }
-    }
-    void text(const wchar_t* from, std::size_t count) {
-        std::copy(from, from + count, p);
-        p += count;
-    }
-};
-
 // The closing character of a string, quoted name or bracket opened at i, or
 // npos when the text ends first.
 std::size_t closingOf(const std::wstring& text, std::size_t i) {
@@ -207,22 +152,23 @@ bool ReferenceTemplate::build(const std::wstring& text) {
 
 void ReferenceTemplate::shifted(int dRow, int dCol, std::wstring& out) const {
     // Room for the longest result, written through a pointer and cut to size.
-    out.resize(runs_.size() + refs_.size() * RefWriter::kLongest);
-    RefWriter w{&out[0]};
+    out.resize(runs_.size() + refs_.size() * kLongestRangeText);
+    wchar_t* p = &out[0];
+    auto put = [&p](const wchar_t* from, std::size_t count) { p = std::copy(from, from + count, p); };
     std::size_t at = 0;
     for (const Reference& ref : refs_) {
-        w.text(runs_.data() + at, ref.runEnd - at);
+        put(runs_.data() + at, ref.runEnd - at);
         at = ref.runEnd;
         RefRange r = ref.range;
         const bool rows = r.shape != RefRange::Shape::Columns;
         const bool cols = r.shape != RefRange::Shape::Rows;
         if (moveCell(r.first, dRow, dCol, rows, cols) && moveCell(r.last, dRow, dCol, rows, cols))
-            w.range(r);
+            p = writeRange(r, p);
         else
-            w.text(L"#REF!", 5);
+            put(L"#REF!", 5);
     }
-    w.text(runs_.data() + at, runs_.size() - at);
-    out.resize(static_cast<std::size_t>(w.p - out.data()));
+    put(runs_.data() + at, runs_.size() - at);
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 }  // namespace kit::formula

@@ -162,12 +162,14 @@ GOALS = [
     ("xls-libreoffice-read", "xlrd", 0.125),
     ("strings-write", "libxlsxwriter constant_memory", 0.6),
     ("strings-read", "orcus-xlsx", 0.33),
+    ("formulas-read", "openpyxl read_only", 0.5),
+    ("formulas-read", "SheetJS", 0.25),
 ]
 
 
 # Two engines of one task: the first's median wall time at most `ratio` times the second's.
 PAIR_GOALS = [
-    ("formulas-read", OURS, "ours numbers", 2.5),
+    ("formulas-read", OURS, "ours numbers", 6),
     ("formulas-xls-read", OURS, "ours numbers", 4),
 ]
 

@@ -23,7 +23,7 @@ bool scanColumn(const std::wstring& t, size_t& pos, int& col, bool& relative) {
     int value = 0;
     size_t n = 0;
     while (p < t.size() && isAsciiLetter(t[p]) && n < 4) {
-        value = value * 26 + (std::towupper(t[p]) - L'A' + 1);
+        value = value * 26 + ((t[p] & ~0x20) - L'A' + 1);  // an ASCII letter in upper case
         ++p;
         ++n;
     }
@@ -99,7 +99,9 @@ bool isNameStart(wchar_t c) {
 }
 
 bool isNameChar(wchar_t c) {
-    return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\' || c == L'?' || c > 0x7F;
+    if (c > 0x7F) return true;
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
+           c == L'.' || c == L'\\' || c == L'?';
 }
 
 bool scanRange(const std::wstring& t, size_t pos, RefRange& range, size_t& end, bool cellOnly) {

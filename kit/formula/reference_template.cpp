@@ -11,20 +11,12 @@ bool isDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
-bool nameChar(wchar_t c) {
-    if (c < 0x80) {
-        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || isDigit(c) || c == L'_' || c == L'.' ||
-               c == L'\\' || c == L'?';
-    }
-    return isNameChar(c);
-}
-
 // Whether the word at i could start a reference: a cell has a row number in
 // it, whole columns or rows a ':' right after it. Most words (functions,
 // names, numbers) are passed by without scanning them as one.
 bool mayBeReference(const std::wstring& text, std::size_t i) {
     bool digits = false;
-    for (; i < text.size() && (nameChar(text[i]) || text[i] == L'$'); ++i)
+    for (; i < text.size() && (isNameChar(text[i]) || text[i] == L'$'); ++i)
         digits = digits || isDigit(text[i]);
     return digits || (i < text.size() && text[i] == L':');
 }
@@ -104,11 +96,11 @@ bool ReferenceTemplate::build(const std::wstring& text) {
             i = close + 1;
             continue;
         }
-        const bool tokenStart = i == 0 || !(nameChar(text[i - 1]) || text[i - 1] == L'$');
+        const bool tokenStart = i == 0 || !(isNameChar(text[i - 1]) || text[i - 1] == L'$');
         if (tokenStart && c == L'#') {
             // Error literals such as #REF! pass through.
             std::size_t j = i + 1;
-            while (j < n && (nameChar(text[j]) || text[j] == L'/' || text[j] == L'!')) {
+            while (j < n && (isNameChar(text[j]) || text[j] == L'/' || text[j] == L'!')) {
                 const bool bang = text[j] == L'!';
                 ++j;
                 if (bang) break;
@@ -116,7 +108,7 @@ bool ReferenceTemplate::build(const std::wstring& text) {
             i = j;
             continue;
         }
-        if (tokenStart && (nameChar(c) || c == L'$')) {
+        if (tokenStart && (isNameChar(c) || c == L'$')) {
             RefRange r;
             std::size_t end = 0;
             const bool numberStart = isDigit(c) || c == L'.';
@@ -140,7 +132,7 @@ bool ReferenceTemplate::build(const std::wstring& text) {
                     }
                 }
             }
-            while (j < n && (nameChar(text[j]) || text[j] == L'$')) ++j;
+            while (j < n && (isNameChar(text[j]) || text[j] == L'$')) ++j;
             i = j == i ? j + 1 : j;
             continue;
         }

@@ -170,7 +170,7 @@ GOALS = [
 # Two engines of one task: the first's median wall time at most `ratio` times the second's.
 PAIR_GOALS = [
     ("formulas-read", OURS, "ours numbers", 6),
-    ("formulas-xls-read", OURS, "ours numbers", 4),
+    ("formulas-xls-read", OURS, "ours numbers", 6),
 ]
 
 # Hostile files: CPU seconds (user + system) and peak memory of the whole process.

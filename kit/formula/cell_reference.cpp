@@ -133,20 +133,30 @@ namespace {
 struct RefWriter {
     wchar_t* p;
 
+    // Any int: a column past the grid takes up to seven letters, one before
+    // it none, as the decompiler may be handed either.
     void column(bool relative, int col) {
         if (!relative) *p++ = L'$';
-        wchar_t letters[4];
+        wchar_t letters[8];
         int n = 0;
-        for (int v = col + 1; v > 0; v = (v - 1) / 26)
+        for (long long v = static_cast<long long>(col) + 1; v > 0; v = (v - 1) / 26)
             letters[n++] = static_cast<wchar_t>(L'A' + (v - 1) % 26);
         while (n > 0) *p++ = letters[--n];
     }
+    // As std::to_wstring(row + 1).
     void row(bool relative, int row) {
         if (!relative) *p++ = L'$';
+        long long v = static_cast<long long>(row) + 1;
+        if (v < 0) {
+            *p++ = L'-';
+            v = -v;
+        }
         wchar_t digits[12];
         int n = 0;
-        for (unsigned v = static_cast<unsigned>(row) + 1; v > 0; v /= 10)
+        do {
             digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
+            v /= 10;
+        } while (v > 0);
         while (n > 0) *p++ = digits[--n];
     }
     void cell(const CellPos& c) {

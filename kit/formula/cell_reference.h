@@ -36,8 +36,9 @@ bool isNameChar(wchar_t c);
 bool isNameStart(wchar_t c);
 
 std::wstring columnLetters(int col);
-// The longest range text: "$XFD$1048576:$XFD$1048576".
-constexpr std::size_t kLongestRangeText = 25;
+// The longest range text of any two CellPos: "$" and seven letters, "$-"
+// and ten digits, twice, and ":" (within the grid, "$XFD$1048576:$XFD$1048576").
+constexpr std::size_t kLongestRangeText = 41;
 // Writes rangeText(range) at out, which has room for kLongestRangeText
 // characters; answers the end of what it wrote.
 wchar_t* writeRange(const RefRange& range, wchar_t* out);

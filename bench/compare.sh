@@ -89,6 +89,15 @@ log "writing the input files ($rows rows)"
 "$ours" xlsx-save-file "$work/in/mixed.xlsx" "$rows" >/dev/null
 "$ours" xls-save-file "$work/in/mixed.xls" "$rows" >/dev/null
 "$ours" strings-save-file "$work/in/strings.xlsx" "$rows" >/dev/null
+# Formulas: 2 x rows rows of two numbers and three short formulas with their
+# results, their twin holding numbers in place of the formulas, and the two
+# small hostile formula files.
+for w in formulas numbers formulas_xls numbers_xls; do
+  case "$w" in *_xls) ext=xls ;; *) ext=xlsx ;; esac
+  "$ours" "$w-save-file" "$work/in/$w.$ext" "$rows" >/dev/null
+done
+"$ours" shared-save-file "$work/in/shared-formula.xlsx" >/dev/null
+"$ours" repeated-save-file "$work/in/repeated-formula.xlsx" >/dev/null
 # The same rows as LibreOffice writes them: another writer's record layout
 # (shared formats, MULRK runs, its own SST blocks) for the xls readers.
 have_lo_xls=0
@@ -195,6 +204,19 @@ add strings-read ours - "$ours" strings-load-read-all "$in/strings.xlsx"
 add strings-read orcus-xlsx "$orc" orcus-xlsx -f none -o "$out/orcus" "$in/strings.xlsx"
 add strings-read "openpyxl read_only" "$opx" $opy read-only strings "$in/strings.xlsx"
 add strings-read SheetJS "$sjs" $node read-all strings "$in/strings.xlsx"
+
+# Formulas read with their texts, against the same cells holding numbers and
+# the peers that read formula texts.
+add formulas-read ours - "$ours" formulas-load-read-all "$in/formulas.xlsx"
+add formulas-read "ours numbers" - "$ours" numbers-load-read-all "$in/numbers.xlsx"
+add formulas-read "openpyxl read_only" "$opx" $opy read-only formulas "$in/formulas.xlsx"
+add formulas-read SheetJS "$sjs" $node read-all formulas "$in/formulas.xlsx"
+add formulas-xls-read ours - "$ours" formulas_xls-load-read-all "$in/formulas_xls.xls"
+add formulas-xls-read "ours numbers" - "$ours" numbers_xls-load-read-all "$in/numbers_xls.xls"
+# 10,000 cells sharing one formula of 8,001 characters; one of 8,190 written
+# 10,000 times on one cell (bench/hostile_formula_files.h).
+add formula-hostile "ours shared" - "$ours" shared-load-read-all "$in/shared-formula.xlsx"
+add formula-hostile "ours repeated" - "$ours" repeated-load-read-all "$in/repeated-formula.xlsx"
 
 for step in xlsx-build xlsx-save-mem xlsx-save-file xlsx-load xlsx-load-read-all xlsx-load-info \
             xls-build xls-save-mem xls-save-file xls-load xls-load-read-all xls-load-info \

@@ -3,12 +3,17 @@
 //
 //   bench_engine_ours TASK FILE [ROWS]
 //
-// TASK is <workload>-<step>: workload xlsx, xls (mixed cells) or strings
-// (distinct strings, xlsx); step build, save-mem, save-file, load,
-// load-read-all or load-info. Build steps fill the model first (untimed in
-// "seconds", included in "total"); load steps read FILE. Prints one line:
-//   engine=ours task=T seconds=S total=S peak_kb=K minflt=F bytes=B cells=N [extra]
-// seconds covers the named step only; total everything after start-up;
+// TASK is <workload>-<step>: workload xlsx, xls (mixed cells), strings
+// (distinct strings, xlsx), formulas or numbers (formula_workload.h: 2 x ROWS
+// rows of 5 cells, as many cells as the others; formulas_xls and numbers_xls
+// the same as xls, over four sheets), shared or repeated (the
+// hostile formula files of hostile_formula_files.h, whose save-file writes
+// the file raw); step build, save-mem, save-file, load, load-read-all or
+// load-info. load-read-all of the formula workloads reads formula texts. Build steps fill the model first
+// (untimed in "seconds", included in "total"); load steps read FILE. Prints one line:
+//   engine=ours task=T seconds=S total=S cpu=S peak_kb=K minflt=F bytes=B cells=N [extra]
+// seconds covers the named step only; total everything after start-up; cpu
+// the process's user and system time;
 // minflt counts the process's minor page faults, start-up included.
 #include <malloc.h>
 #include <sys/resource.h>
@@ -20,6 +25,8 @@
 #include <cstring>
 #include <string>
 
+#include "bench/formula_workload.h"
+#include "bench/hostile_formula_files.h"
 #include "bench/workload.h"
 #include "libxl.h"
 
@@ -63,7 +70,8 @@ bool parseTask(const char* text, Task& task) {
     if (!dash) return false;
     task.workload.assign(text, dash);
     task.step = dash + 1;
-    static const char* const kWorkloads[] = {"xlsx", "xls", "strings"};
+    static const char* const kWorkloads[] = {"xlsx",         "xls",         "strings", "formulas", "numbers",
+                                             "formulas_xls", "numbers_xls", "shared",  "repeated"};
     static const char* const kSteps[] = {"build", "save-mem",      "save-file",
                                          "load",  "load-read-all", "load-info"};
     bool workloadKnown = false, stepKnown = false;
@@ -83,9 +91,11 @@ int fail(libxl::Book* book, const char* what) {
 int main(int argc, char** argv) {
     Task task;
     if (argc < 3 || !parseTask(argv[1], task)) {
-        std::fprintf(stderr,
-                     "usage: bench_engine_ours {xlsx|xls|strings}-{build|save-mem|save-file|load|"
-                     "load-read-all|load-info} FILE [ROWS]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_engine_ours {xlsx|xls|strings|formulas|numbers|formulas_xls|numbers_xls|shared|"
+            "repeated}-{build|"
+            "save-mem|save-file|load|load-read-all|load-info} FILE [ROWS]\n");
         return 2;
     }
     const char* path = argv[2];
@@ -95,8 +105,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const bool hostile = task.workload == "shared" || task.workload == "repeated";
+    if (hostile && task.step == "save-file") {
+        const bool ok = bench::writeOneSheetPackage(
+            path, task.workload == "shared" ? bench::sharedFormulaSheet() : bench::repeatedFormulaSheet());
+        if (!ok) return 1;
+        std::printf("engine=ours task=%s bytes=%ld cells=%d\n", argv[1], fileSize(path),
+                    bench::kHostileCells);
+        return 0;
+    }
+    const bool formulas =
+        task.workload.compare(0, 8, "formulas") == 0 || task.workload.compare(0, 7, "numbers") == 0;
+    const bool xls = task.workload == "xls" || task.workload.find("_xls") != std::string::npos;
+
     const auto start = Clock::now();
-    libxl::Book* book = task.workload == "xls" ? xlCreateBookW() : xlCreateXMLBookW();
+    libxl::Book* book = xls ? xlCreateBookW() : xlCreateXMLBookW();
     if (!book) return 1;
 
     double seconds = 0;
@@ -108,10 +131,14 @@ int main(int argc, char** argv) {
         const auto t = Clock::now();
         if (task.workload == "strings")
             bench::fillDistinct(*book, rows);
+        else if (formulas)
+            bench::fillFormulas(*book, rows * 2, task.workload.compare(0, 7, "numbers") == 0,
+                                xls ? bench::kFormulaXlsSheets : 1);
         else
             bench::fillMixed(*book, rows, task.workload == "xls" ? bench::kXlsSheets : 1);
         seconds = since(t);
-        cells = static_cast<long>(rows) * bench::kCols;
+        cells = formulas ? static_cast<long>(rows) * 2 * bench::kFormulaCols
+                         : static_cast<long>(rows) * bench::kCols;
         std::snprintf(extra, sizeof extra, " model_bytes_per_cell=%.1f",
                       static_cast<double>(heapInUse() - heapBefore) / cells);
     }
@@ -130,7 +157,11 @@ int main(int argc, char** argv) {
     } else if (task.step == "load" || task.step == "load-read-all") {
         const auto t = Clock::now();
         if (!book->load(wide(path).c_str())) return fail(book, "load");
-        if (task.step == "load-read-all") {
+        if (task.step == "load-read-all" && (formulas || hostile)) {
+            const bench::FormulaTotals totals = bench::formulasRead(*book);
+            cells = totals.cells;
+            std::snprintf(extra, sizeof extra, " sum=%.17g chars=%ld", totals.numbers, totals.characters);
+        } else if (task.step == "load-read-all") {
             const bench::ReadTotals totals = bench::readAll(*book);
             cells = totals.cells;
             std::snprintf(extra, sizeof extra, " sum=%.17g chars=%ld", totals.numbers, totals.characters);
@@ -152,7 +183,10 @@ int main(int argc, char** argv) {
     }
     book->release();
     const struct rusage usage = selfUsage();
-    std::printf("engine=ours task=%s seconds=%.4f total=%.4f peak_kb=%ld minflt=%ld bytes=%ld cells=%ld%s\n",
-                argv[1], seconds, since(start), usage.ru_maxrss, usage.ru_minflt, bytes, cells, extra);
+    const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf(
+        "engine=ours task=%s seconds=%.4f total=%.4f cpu=%.3f peak_kb=%ld minflt=%ld bytes=%ld cells=%ld%s\n",
+        argv[1], seconds, since(start), cpu, usage.ru_maxrss, usage.ru_minflt, bytes, cells, extra);
     return 0;
 }

@@ -92,34 +92,40 @@ struct ReadTotals {
 };
 
 // Visits every cell of every sheet the way a caller walks a grid: the used
-// range, cell by cell, reading each value by its type. The bounds are taken
-// once per sheet: the model computes the used range by a walk over all rows.
-inline ReadTotals readAll(libxl::Book& book) {
-    ReadTotals t;
+// range, cell by cell, calling visit(sheet, row, col, type). The bounds are
+// taken once per sheet: the model computes the used range by a walk over all
+// rows.
+template <class Visit>
+inline void forEachUsedCell(libxl::Book& book, Visit visit) {
     for (int i = 0; i < book.sheetCount(); ++i) {
         libxl::Sheet* sheet = book.getSheet(i);
         const int rowEnd = sheet->lastRow(), colBegin = sheet->firstCol(), colEnd = sheet->lastCol();
-        for (int r = sheet->firstRow(); r < rowEnd; ++r) {
-            for (int c = colBegin; c < colEnd; ++c) {
-                switch (sheet->cellType(r, c)) {
-                    case libxl::CELLTYPE_NUMBER:
-                        t.numbers += sheet->readNum(r, c);
-                        ++t.cells;
-                        break;
-                    case libxl::CELLTYPE_STRING:
-                        if (const wchar_t* s = sheet->readStr(r, c)) t.characters += std::wcslen(s);
-                        ++t.cells;
-                        break;
-                    case libxl::CELLTYPE_EMPTY:
-                    case libxl::CELLTYPE_BLANK:  // formatting only: the peers' readers skip them too
-                        break;
-                    default:
-                        ++t.cells;
-                        break;
-                }
-            }
-        }
+        for (int r = sheet->firstRow(); r < rowEnd; ++r)
+            for (int c = colBegin; c < colEnd; ++c) visit(*sheet, r, c, sheet->cellType(r, c));
     }
+}
+
+// Reads each value by its type.
+inline ReadTotals readAll(libxl::Book& book) {
+    ReadTotals t;
+    forEachUsedCell(book, [&t](libxl::Sheet& sheet, int r, int c, libxl::CellType type) {
+        switch (type) {
+            case libxl::CELLTYPE_NUMBER:
+                t.numbers += sheet.readNum(r, c);
+                ++t.cells;
+                break;
+            case libxl::CELLTYPE_STRING:
+                if (const wchar_t* s = sheet.readStr(r, c)) t.characters += std::wcslen(s);
+                ++t.cells;
+                break;
+            case libxl::CELLTYPE_EMPTY:
+            case libxl::CELLTYPE_BLANK:  // formatting only: the peers' readers skip them too
+                break;
+            default:
+                ++t.cells;
+                break;
+        }
+    });
     return t;
 }
 

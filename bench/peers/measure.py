@@ -162,7 +162,42 @@ GOALS = [
     ("xls-libreoffice-read", "xlrd", 0.125),
     ("strings-write", "libxlsxwriter constant_memory", 0.6),
     ("strings-read", "orcus-xlsx", 0.33),
+    ("formulas-read", "openpyxl read_only", 0.5),
+    ("formulas-read", "SheetJS", 0.25),
 ]
+
+
+# Two engines of one task: the first's median wall time at most `ratio` times the second's.
+PAIR_GOALS = [
+    ("formulas-read", OURS, "ours numbers", 6),
+    ("formulas-xls-read", OURS, "ours numbers", 6),
+]
+
+# Hostile files: CPU seconds (user + system) and peak memory of the whole process.
+LIMIT_GOALS = [
+    ("formula-hostile", "ours shared", 5.0, 600),
+    ("formula-hostile", "ours repeated", 5.0, 600),
+]
+
+
+def pair_and_limit_goals(results):
+    lines = []
+    for task, first, second, goal in PAIR_GOALS:
+        a, b = results.get(task, {}).get(first), results.get(task, {}).get(second)
+        if not a or not b or "median" not in a or "median" not in b:
+            continue
+        ratio = a["median"] / b["median"]
+        lines.append("| %s: %s against %s | %.3f s / %.3f s = %.2f | ≤ %g | %s |"
+                     % (task, first, second, a["median"], b["median"], ratio, goal, "yes" if ratio <= goal else "no"))
+    for task, engine, cpu_goal, peak_goal in LIMIT_GOALS:
+        r = results.get(task, {}).get(engine)
+        if not r or "median" not in r:
+            continue
+        cpu, peak = r["user"] + r["sys"], r["peak_kb"] / 1024
+        met = cpu <= cpu_goal and peak <= peak_goal
+        lines.append("| %s: %s, CPU and peak | %.2f s, %.0f MB | ≤ %g s, ≤ %g MB | %s |"
+                     % (task, engine, cpu, peak, cpu_goal, peak_goal, "yes" if met else "no"))
+    return lines
 
 
 def print_goals(results, cells):
@@ -184,6 +219,7 @@ def print_goals(results, cells):
         lines.append("| strings-write peak against the model (%.1f bytes per cell) | %.0f MB / %.0f MB = %.2f | ≤ 2 | %s |"
                      % (float(build["model_bytes_per_cell"]), peak_mb, model_mb, peak_mb / model_mb,
                         "yes" if peak_mb <= 2 * model_mb else "no"))
+    lines += pair_and_limit_goals(results)
     if not lines:
         return
     print("\n### against the goals\n")

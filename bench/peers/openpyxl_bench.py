@@ -1,9 +1,10 @@
 """openpyxl on the shared workload.
 
-  openpyxl_bench.py {write|write-only|read|read-only|info} {xlsx|strings} FILE [ROWS]
+  openpyxl_bench.py {write|write-only|read|read-only|info} {xlsx|strings|formulas} FILE [ROWS]
 
 write-only and read-only are openpyxl's streaming modes; info reads the sheet
-names only.
+names only. formulas (read only) counts each formula by its text, as
+../formula_workload.h does.
 """
 import time
 
@@ -37,23 +38,24 @@ def write(path, kind, rows, streaming):
     return rows * w.COLS, ""
 
 
-def read(path, streaming):
+def read(path, streaming, kind):
     book = openpyxl.load_workbook(path, read_only=streaming)
     totals = w.Totals()
+    add = totals.add_cell if kind == "formulas" else totals.add
     for sheet in book.worksheets:
         for row in sheet.iter_rows(values_only=True):
             for value in row:
-                totals.add(value)
+                add(value)
     return totals.cells, totals.extra()
 
 
 def main():
-    task, kind, path, rows = w.args("openpyxl_bench.py {write|write-only|read|read-only|info} {xlsx|strings} FILE [ROWS]")
+    task, kind, path, rows = w.args("openpyxl_bench.py {write|write-only|read|read-only|info} {xlsx|strings|formulas} FILE [ROWS]")
     start = time.perf_counter()
     if task in ("write", "write-only"):
         cells, extra = write(path, kind, rows, task == "write-only")
     elif task in ("read", "read-only"):
-        cells, extra = read(path, task == "read-only")
+        cells, extra = read(path, task == "read-only", kind)
     elif task == "info":
         book = openpyxl.load_workbook(path, read_only=True)
         cells, extra = 0, " sheets=%d" % len(book.sheetnames)

@@ -1,7 +1,9 @@
 // SheetJS (npm xlsx) on the shared workload.
-//   node sheetjs_bench.js {write|read-all|info} {xlsx|xls|strings} FILE [ROWS]
+//   node sheetjs_bench.js {write|read-all|info} {xlsx|xls|strings|formulas} FILE [ROWS]
 // Needs NODE_PATH pointing at a node_modules folder holding xlsx. Writes
 // compressed xlsx (SheetJS stores uncompressed by default) and BIFF8 xls.
+// read-all of formulas counts each formula by its text, as
+// ../formula_workload.h does.
 'use strict';
 const fs = require('fs');
 const XLSX = require('xlsx');
@@ -9,7 +11,7 @@ const w = require('./workload');
 
 const [task, kind, path, rowsArg] = process.argv.slice(2);
 if (!path) {
-  console.error('usage: sheetjs_bench.js {write|read-all|info} {xlsx|xls|strings} FILE [ROWS]');
+  console.error('usage: sheetjs_bench.js {write|read-all|info} {xlsx|xls|strings|formulas} FILE [ROWS]');
   process.exit(2);
 }
 const rows = rowsArg ? parseInt(rowsArg, 10) : w.ROWS;
@@ -55,6 +57,11 @@ function readAll(totals) {
     for (let r = range.s.r; r <= range.e.r; ++r) {
       for (let c = range.s.c; c <= range.e.c; ++c) {
         const cell = sheet[XLSX.utils.encode_cell({r, c})];
+        if (cell && cell.f !== undefined && kind === 'formulas') {
+          ++totals.cells;
+          totals.chars += cell.f.length;
+          continue;
+        }
         if (!cell || cell.v === undefined || cell.v === '') continue;
         ++totals.cells;
         if (typeof cell.v === 'string') totals.chars += cell.v.length;

@@ -41,7 +41,8 @@ def report(engine, start, path, cells, extra=""):
 
 
 class Totals:
-    """Cells seen and a sum over their contents, as ../workload.h counts them."""
+    """Cells seen and a sum over their contents, as ../workload.h counts them
+    (../formula_workload.h for the formula workload)."""
 
     def __init__(self):
         self.cells = 0
@@ -56,6 +57,14 @@ class Totals:
             self.characters += len(value)
         elif isinstance(value, (int, float)):
             self.numbers += value
+
+    def add_cell(self, value):
+        """add, with a formula (text starting "=", as openpyxl gives one) counted by its text."""
+        if isinstance(value, str) and value.startswith("="):
+            self.cells += 1
+            self.characters += len(value) - 1
+        else:
+            self.add(value)
 
     def extra(self):
         return " sum=%.17g chars=%d" % (self.numbers, self.characters)

@@ -23,7 +23,7 @@ bool scanColumn(const std::wstring& t, size_t& pos, int& col, bool& relative) {
     int value = 0;
     size_t n = 0;
     while (p < t.size() && isAsciiLetter(t[p]) && n < 4) {
-        value = value * 26 + (std::towupper(t[p]) - L'A' + 1);
+        value = value * 26 + ((t[p] & ~0x20) - L'A' + 1);  // an ASCII letter in upper case
         ++p;
         ++n;
     }
@@ -99,7 +99,9 @@ bool isNameStart(wchar_t c) {
 }
 
 bool isNameChar(wchar_t c) {
-    return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\' || c == L'?' || c > 0x7F;
+    if (c > 0x7F) return true;
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
+           c == L'.' || c == L'\\' || c == L'?';
 }
 
 bool scanRange(const std::wstring& t, size_t pos, RefRange& range, size_t& end, bool cellOnly) {
@@ -125,42 +127,90 @@ bool scanRange(const std::wstring& t, size_t pos, RefRange& range, size_t& end, 
     return scanLines(t, pos, true, range, end) || scanLines(t, pos, false, range, end);
 }
 
-std::wstring columnLetters(int col) {
-    std::wstring s;
-    int n = col + 1;
-    while (n > 0) {
-        int r = (n - 1) % 26;
-        s.insert(s.begin(), static_cast<wchar_t>(L'A' + r));
-        n = (n - 1) / 26;
+namespace {
+
+// Writes references where p points, without a string per piece.
+struct RefWriter {
+    wchar_t* p;
+
+    // Any int: a column past the grid takes up to seven letters, one before
+    // it none, as the decompiler may be handed either.
+    void column(bool relative, int col) {
+        if (!relative) *p++ = L'$';
+        wchar_t letters[8];
+        int n = 0;
+        for (long long v = static_cast<long long>(col) + 1; v > 0; v = (v - 1) / 26)
+            letters[n++] = static_cast<wchar_t>(L'A' + (v - 1) % 26);
+        while (n > 0) *p++ = letters[--n];
     }
-    return s;
-}
+    // As std::to_wstring(row + 1).
+    void row(bool relative, int row) {
+        if (!relative) *p++ = L'$';
+        long long v = static_cast<long long>(row) + 1;
+        if (v < 0) {
+            *p++ = L'-';
+            v = -v;
+        }
+        wchar_t digits[12];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        while (n > 0) *p++ = digits[--n];
+    }
+    void cell(const CellPos& c) {
+        column(c.colRelative, c.col);
+        row(c.rowRelative, c.row);
+    }
+};
 
-std::wstring cellText(const CellPos& cell) {
-    std::wstring s;
-    if (!cell.colRelative) s += L'$';
-    s += columnLetters(cell.col);
-    if (!cell.rowRelative) s += L'$';
-    s += std::to_wstring(cell.row + 1);
-    return s;
-}
+}  // namespace
 
-std::wstring rangeText(const RefRange& range) {
+wchar_t* writeRange(const RefRange& range, wchar_t* out) {
+    RefWriter w{out};
     const CellPos& a = range.first;
     const CellPos& b = range.last;
     switch (range.shape) {
         case RefRange::Shape::Cell:
-            return cellText(a);
+            w.cell(a);
+            break;
         case RefRange::Shape::Area:
-            return cellText(a) + L':' + cellText(b);
+            w.cell(a);
+            *w.p++ = L':';
+            w.cell(b);
+            break;
         case RefRange::Shape::Columns:
-            return (a.colRelative ? L"" : L"$") + columnLetters(a.col) + L':' + (b.colRelative ? L"" : L"$") +
-                   columnLetters(b.col);
+            w.column(a.colRelative, a.col);
+            *w.p++ = L':';
+            w.column(b.colRelative, b.col);
+            break;
         case RefRange::Shape::Rows:
-            return (a.rowRelative ? L"" : L"$") + std::to_wstring(a.row + 1) + L':' +
-                   (b.rowRelative ? L"" : L"$") + std::to_wstring(b.row + 1);
+            w.row(a.rowRelative, a.row);
+            *w.p++ = L':';
+            w.row(b.rowRelative, b.row);
+            break;
     }
-    return {};
+    return w.p;
+}
+
+std::wstring columnLetters(int col) {
+    wchar_t buf[kLongestRangeText];
+    RefWriter w{buf};
+    w.column(true, col);
+    return std::wstring(buf, w.p);
+}
+
+std::wstring cellText(const CellPos& cell) {
+    wchar_t buf[kLongestRangeText];
+    RefWriter w{buf};
+    w.cell(cell);
+    return std::wstring(buf, w.p);
+}
+
+std::wstring rangeText(const RefRange& range) {
+    wchar_t buf[kLongestRangeText];
+    return std::wstring(buf, writeRange(range, buf));
 }
 
 std::wstring quoteSheetName(const std::wstring& name) {

@@ -1,6 +1,7 @@
 // A1-style references: scanning, limits and rendering, shared by the parser, the
 // decompiler and the reference shifter.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace kit::formula {
@@ -35,6 +36,12 @@ bool isNameChar(wchar_t c);
 bool isNameStart(wchar_t c);
 
 std::wstring columnLetters(int col);
+// The longest range text of any two CellPos: "$" and seven letters, "$-"
+// and ten digits, twice, and ":" (within the grid, "$XFD$1048576:$XFD$1048576").
+constexpr std::size_t kLongestRangeText = 41;
+// Writes rangeText(range) at out, which has room for kLongestRangeText
+// characters; answers the end of what it wrote.
+wchar_t* writeRange(const RefRange& range, wchar_t* out);
 // "$A$1", "A1"...
 std::wstring cellText(const CellPos& cell);
 // Renders a range; Columns / Rows shapes print as "A:C" / "1:3".

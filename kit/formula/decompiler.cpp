@@ -25,6 +25,7 @@ constexpr size_t kMaxTextSize = 16u << 20;
 // Binding strength of what an operand's text ends up as; parentheses are added
 // when tokens written without PtgParen need them to keep their meaning.
 enum Prec : int {
+    kArgument = 0,  // a call's argument: only a union needs parentheses there
     kComparison = 1,
     kConcat = 2,
     kAdditive = 3,
@@ -67,6 +68,19 @@ std::wstring numberText(double v) {
     return s;
 }
 
+// As std::to_wstring, which goes through swprintf.
+std::wstring decimalText(unsigned v) {
+    wchar_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    std::wstring s;
+    while (n > 0) s += digits[--n];
+    return s;
+}
+
 std::wstring quoted(const std::wstring& s) {
     std::wstring q = L"\"";
     for (wchar_t c : s) {
@@ -84,6 +98,9 @@ std::wstring widen(const char* s) {
 
 class Decompiler {
 public:
+    // Operands most formulas stack at once; room for them is made once.
+    static constexpr std::size_t kUsualDepth = 8;
+
     Decompiler(const uint8_t* rgce, size_t size, const uint8_t* extra, size_t extraSize,
                const BookContext& ctx, int baseRow, int baseCol, Kind kind)
         : in_(rgce, size),
@@ -91,7 +108,9 @@ public:
           ctx_(ctx),
           baseRow_(baseRow),
           baseCol_(baseCol),
-          kind_(kind) {}
+          kind_(kind) {
+        stack_.reserve(kUsualDepth);
+    }
 
     bool run(std::wstring& text, std::string& error, Anchor* anchor) {
         if (in_.atEnd()) return fail(error, "formula has no tokens");
@@ -169,8 +188,21 @@ private:
 
     // A union inside anything but another union needs its parentheses, or its
     // comma would read as an argument separator.
+    static bool needsParens(const Operand& o, int minPrec) {
+        return o.prec < minPrec || (o.prec == kUnion && minPrec != kUnion);
+    }
     static std::wstring wrap(const Operand& o, int minPrec) {
-        return o.prec < minPrec || (o.prec == kUnion && minPrec != kUnion) ? L"(" + o.text + L")" : o.text;
+        return needsParens(o, minPrec) ? L"(" + o.text + L")" : o.text;
+    }
+    // wrap, taking the operand's text rather than copying it.
+    static std::wstring wrapped(Operand& o, int minPrec) {
+        return needsParens(o, minPrec) ? L"(" + o.text + L")" : std::move(o.text);
+    }
+    static void appendWrapped(std::wstring& to, const Operand& o, int minPrec) {
+        const bool parens = needsParens(o, minPrec);
+        if (parens) to += L'(';
+        to += o.text;
+        if (parens) to += L')';
     }
 
     // Beside ':' and ' ' the parser takes references only; anything else goes in parentheses.
@@ -229,7 +261,7 @@ private:
             case ptg::Int: {
                 unsigned v = 0;
                 if (!in_.u16(v)) return bad(truncated(at));
-                push(std::to_wstring(v));
+                push(decimalText(v));
                 return true;
             }
             case ptg::Num: {
@@ -276,7 +308,10 @@ private:
             pushReference(wrapReference(a, p) + kOps[id - ptg::Add] + wrapReference(b, p + 1), p);
             return true;
         }
-        push(wrap(a, p) + kOps[id - ptg::Add] + wrap(b, p + 1), p, id == ptg::Union);
+        std::wstring text = wrapped(a, p);
+        text += kOps[id - ptg::Add];
+        appendWrapped(text, b, p + 1);
+        push(std::move(text), p, id == ptg::Union);
         return true;
     }
 
@@ -495,7 +530,7 @@ private:
                 return true;
             }
         }
-        pushReference(prefix + rangeText(r));
+        pushReference(prefix.empty() ? rangeText(r) : prefix + rangeText(r));
         Operand& o = stack_.back();
         o.cell = r.shape == RefRange::Shape::Cell;
         o.area = !o.cell;
@@ -511,13 +546,15 @@ private:
         return true;
     }
 
-    static std::wstring argList(const std::vector<Operand>& args, size_t from) {
-        std::wstring s;
+    static void appendArgs(std::wstring& s, const std::vector<Operand>& args, size_t from) {
         for (size_t i = from; i < args.size(); ++i) {
             if (i > from) s += L',';
-            // A union needs parentheses inside a call.
-            s += args[i].prec == kUnion ? L"(" + args[i].text + L")" : args[i].text;
+            appendWrapped(s, args[i], kArgument);
         }
+    }
+    static std::wstring argList(const std::vector<Operand>& args, size_t from) {
+        std::wstring s;
+        appendArgs(s, args, from);
         return s;
     }
 
@@ -525,21 +562,29 @@ private:
     // omitted one not alone ("F()" reads back as no argument), no bare add-in name.
     bool checkArgs(const FunctionInfo& f, const std::vector<Operand>& args, size_t from, size_t at) {
         size_t argc = args.size() - from;
-        std::string where = " at offset " + std::to_string(at);
+        auto where = [at] { return " at offset " + std::to_string(at); };
         // A count the table does not allow stays as written: the text still shows
         // the formula, and another reader may know the function better.
         if (argc == 1 && args[from].missing && f.minArgs > 0)
-            return bad(std::string(f.name) + " called with only an omitted argument" + where);
+            return bad(std::string(f.name) + " called with only an omitted argument" + where());
         for (size_t i = from; i < args.size(); ++i) {
-            if (args[i].externalName) return bad("external name used as a value" + where);
+            if (args[i].externalName) return bad("external name used as a value" + where());
         }
         return true;
     }
 
+    // The arguments are read where they stand on the stack, and the call's
+    // text is built once.
     bool callBuiltin(const FunctionInfo& f, unsigned argc, size_t at) {
-        std::vector<Operand> args;
-        if (!popArgs(argc, args, at) || !checkArgs(f, args, 0, at)) return false;
-        pushReference(widen(f.name) + L"(" + argList(args, 0) + L")");
+        if (argc > stack_.size()) return underflow(at);
+        const size_t from = stack_.size() - argc;
+        if (!checkArgs(f, stack_, from, at)) return false;
+        std::wstring text = widen(f.name);
+        text += L'(';
+        appendArgs(text, stack_, from);
+        text += L')';
+        stack_.resize(from);
+        pushReference(std::move(text));
         return true;
     }
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "formula/check_cache.h"
 #include "libxl.h"
 #include "model/codec_table.h"
 #include "model/font_impl.h"
@@ -121,6 +122,9 @@ public:
     }
     StringPool& pool() { return *pool_; }
     const StringPool& pool() const { return *pool_; }
+    // Formula texts are checked through it, so that a sheet's many formulas
+    // of one shape are parsed once.
+    formula::CheckCache& formulaChecks() { return formulaChecks_; }
     FormatImpl* formatAt(FormatIndex index) const;
     // The index of a live format of this book; false with a reason otherwise.
     bool formatIndexOf(const libxl::Format* format, FormatIndex& index) const;
@@ -177,6 +181,7 @@ private:
     mutable const char* message_ = kOkMessage;  // a literal, or error_'s text
     mutable std::string error_;
     std::unique_ptr<StringPool> pool_;
+    formula::CheckCache formulaChecks_;
     std::vector<std::unique_ptr<SheetImpl>> sheets_;
     // Case-folded names of the sheets, with how many sheets carry each: a
     // name check costs the same for the ten-thousandth sheet of a file as

@@ -222,8 +222,7 @@ bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::F
     if (text.size() > formula::kMaxFormulaChars)
         return fail("formula is longer than " + std::to_string(formula::kMaxFormulaChars) + " characters");
     std::string reason;
-    const bool parses = check == FormulaText::AsRead ? kit::formula::checkAsRead(text, reason)
-                                                     : kit::formula::check(text, reason);
+    const bool parses = book_->formulaChecks().check(text, check == FormulaText::AsRead, reason);
     if (!parses) return fail(reason.empty() ? "formula does not parse" : reason);
     FormatIndex index;
     if (!resolveFormat(format, index)) return false;

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
 #include "../formula/formula.h"
 #include "cell_ref.h"
 #include "iso_date.h"
 #include "model/import.h"
+#include "shared_formulas.h"
 #include "sheet_protection.h"
 #include "style_names.h"
 #include "styles_reader.h"
@@ -146,11 +146,6 @@ model::CellRange arrayRangeAt(const char* ref, int row, int col) {
         return {row, row, col, col};
     return {row, std::max(r1, r2), col, std::max(c1, c2)};
 }
-
-struct SharedFormula {
-    int row, col;
-    std::wstring text;
-};
 
 class WorksheetHandler : public XmlHandler, public CellSink {
 public:
@@ -406,16 +401,12 @@ private:
     std::wstring formulaText() {
         std::wstring text = decodedText(formula_);
         if (sharedIndex_ < 0) return text;
-        if (sharedMaster_ || shared_.find(sharedIndex_) == shared_.end()) {
-            if (!text.empty()) shared_[sharedIndex_] = {row_, col_, text};
+        if (sharedMaster_ || !shared_.has(sharedIndex_)) {
+            shared_.define(sharedIndex_, row_, col_, text);
             return text;
         }
-        if (!text.empty()) return text;
-        const SharedFormula& master = shared_[sharedIndex_];
-        std::wstring shifted;
-        if (!kit::formula::shiftReferences(master.text, row_ - master.row, col_ - master.col, shifted))
-            return {};
-        return shifted;
+        if (text.empty()) shared_.textAt(sharedIndex_, row_, col_, text);
+        return text;
     }
 
     void commitCell(std::string_view value) {
@@ -725,7 +716,7 @@ private:
     bool lastTextHeld_ = false;
     // Bytes of the document value_ and formula_ were read from.
     std::size_t valueSpelled_ = 0, formulaSpelled_ = 0;
-    std::unordered_map<long, SharedFormula> shared_;
+    SharedFormulas shared_;
     Breaks breaks_ = Breaks::None;
     std::wstring header_, footer_;
     double headerMargin_ = -1, footerMargin_ = -1;

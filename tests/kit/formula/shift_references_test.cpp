@@ -32,6 +32,9 @@ TEST(FormulaShift, MovesRelativePartsOnly) {
         {L"#REF!+A1", 1, 0, L"#REF!+A2"},
         {L"Table1[Amount]+A1", 1, 0, L"Table1[Amount]+A2"},
         {L"A1 B2", 1, 1, L"B2 C3"},
+        {L"a1*b$2+$c3", 1, 1, L"B2*C$2+$C4"},
+        {L"A1048576+$1:2", 1, 0, L"#REF!+$1:3"},
+        {L"SUM(A1:B2,C3)/A1", 2, 3, L"SUM(D3:E4,F5)/D3"},
     };
     for (const Case& c : cases) {
         std::wstring out;

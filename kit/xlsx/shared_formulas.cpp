@@ -1,0 +1,21 @@
+#include "shared_formulas.h"
+
+namespace kit::xlsx {
+
+void SharedFormulas::define(long index, int row, int col, const std::wstring& text) {
+    if (text.empty()) return;
+    Master& master = formulas_[index];
+    master.row = row;
+    master.col = col;
+    master.tokenizes = master.pieces.build(text);
+}
+
+void SharedFormulas::textAt(long index, int row, int col, std::wstring& out) const {
+    out.clear();
+    auto found = formulas_.find(index);
+    if (found == formulas_.end() || !found->second.tokenizes) return;
+    const Master& master = found->second;
+    master.pieces.shifted(row - master.row, col - master.col, out);
+}
+
+}  // namespace kit::xlsx

@@ -1,0 +1,31 @@
+// The shared formulas of a worksheet part: the first cell of each (its
+// master) gives the text, taken apart once into its references; every other
+// cell's text is written out from those pieces, moved by the cell's
+// distance from the master.
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "../formula/reference_template.h"
+
+namespace kit::xlsx {
+
+class SharedFormulas {
+public:
+    bool has(long index) const { return formulas_.count(index) > 0; }
+    // The master of shared formula index at (row, col); an empty text is none.
+    void define(long index, int row, int col, const std::wstring& text);
+    // The text of shared formula index for the cell at (row, col); empty when
+    // the index has no master or its text does not tokenize.
+    void textAt(long index, int row, int col, std::wstring& out) const;
+
+private:
+    struct Master {
+        int row = 0, col = 0;
+        bool tokenizes = false;
+        formula::ReferenceTemplate pieces;
+    };
+    std::unordered_map<long, Master> formulas_;
+};
+
+}  // namespace kit::xlsx

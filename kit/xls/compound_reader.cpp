@@ -166,11 +166,9 @@ const uint8_t* CompoundReader::findStream(const std::vector<const char*>& names)
 bool CompoundReader::copyStream(const uint8_t* found, std::vector<uint8_t>& out, std::string& error) const {
     uint32_t start = le32(found + 0x74);
     uint64_t length = le32(found + 0x78);
-    uint32_t high = le32(found + 0x7C);
-    if (high != 0) {
-        if (major_ == 3) return fail(error, "damaged compound file: stream size beyond 4 GB");
-        length |= uint64_t(high) << 32;
-    }
+    // Some writers of version 3 files leave the high half of the size
+    // uninitialised; the format says to ignore it there.
+    if (major_ != 3) length |= uint64_t(le32(found + 0x7C)) << 32;
     if (length > size_) return fail(error, "damaged compound file: workbook stream longer than the file");
     std::vector<uint32_t> chain;
     out.clear();

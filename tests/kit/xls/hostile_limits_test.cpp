@@ -127,6 +127,14 @@ const ContainerCase kContainerCases[] = {
 
 class HostileContainer : public testing::TestWithParam<ContainerCase> {};
 
+TEST(CompoundVersionThree, IgnoresTheHighHalfOfAStreamSize) {
+    std::vector<char> file = sampleFile(5);
+    set32(file, directoryEntry(file, kStreamEntry) + 0x7C, 0xFFFFFFFF);
+    BookPtr book = newBook();
+    ASSERT_TRUE(book->loadRaw(file.data(), unsigned(file.size()))) << book->errorMessage();
+    EXPECT_GT(book->sheetCount(), 0);
+}
+
 TEST_P(HostileContainer, EndsCleanly) {
     std::vector<char> file = sampleFile(GetParam().big ? 400 : 5);
     ASSERT_GT(file.size(), 1024u);

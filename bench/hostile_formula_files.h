@@ -24,9 +24,18 @@ inline std::string referenceChain(std::size_t chars) {
     return text;
 }
 
+// "A1+1+1+...": one reference among constants, so every cell's shifted text
+// stays within a formula's length and is a distinct text of its own to check.
+inline std::string oneReferenceChain(std::size_t chars) {
+    std::string text = "A1";
+    while (text.size() + 2 <= chars) text += "+1";
+    while (text.size() < chars) text += '1';
+    return text;
+}
+
 inline std::string sharedFormulaSheet() {
     std::string xml = "<row r=\"1\"><c r=\"B1\"><f t=\"shared\" si=\"0\" ref=\"B1:B" +
-                      std::to_string(kHostileCells) + "\">" + referenceChain(kSharedFormulaChars) +
+                      std::to_string(kHostileCells) + "\">" + oneReferenceChain(kSharedFormulaChars) +
                       "</f><v>1</v></c></row>";
     for (int r = 2; r <= kHostileCells; ++r) {
         const std::string n = std::to_string(r);

@@ -171,6 +171,10 @@ private:
     int storePicture(const char* data, std::size_t size);
     // Sheet copies (book_sheet_copy.cpp).
     bool canCopy(const SheetImpl* source) const;
+    // Empty when every text a sheet of another book brings fits this book's
+    // limits; else the reason naming the first that does not
+    // (book_sheet_copy_texts.cpp).
+    std::string copyTextReason(const SheetImpl& source) const;
     void copySheet(const SheetImpl& source, SheetImpl& copy);
     std::vector<FormatIndex> formatMapFor(const SheetImpl& source);
 

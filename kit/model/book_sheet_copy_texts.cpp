@@ -2,56 +2,82 @@
 // book's limits. Another book type counts them otherwise (an xlsx book counts
 // characters, an xls book UTF-16 units), and a text this book's file would
 // cut refuses the copy before anything of it reaches this book.
+#include <vector>
+
 #include "model/book_impl.h"
 #include "model/dump.h"
 #include "model/text_limits.h"
 
 namespace kit::model {
 
+namespace {
+
+std::string cellText(int row, int col) {
+    return "cell " + cellName(row, col);
+}
+
+std::string columnText(int col) {
+    std::string letters = cellName(0, col);
+    letters.pop_back();  // the row "1"
+    return "column " + letters;
+}
+
+}  // namespace
+
 std::string BookImpl::copyTextReason(const SheetImpl& source) const {
     const BookImpl& from = *source.book();
     const StringPool& texts = from.pool();
     std::string reason;
-    auto measure = [&](std::wstring_view text, const std::string& what, int max) {
-        if (reason.empty()) reason = lengthReason(text, what, max, limits_);
+    // Where a text stands is put into words only for the one that does not
+    // fit: most copies name none, and a sheet may hold millions of cells.
+    auto measure = [&](std::wstring_view text, int max, auto&& what) {
+        if (!reason.empty()) return;
+        std::string tooLong = lengthReason(text, std::string(), max, limits_);
+        if (!tooLong.empty()) reason = what() + tooLong;
     };
-    auto measureFormat = [&](FormatIndex index, const std::string& where) {
-        const FormatImpl* format = index == kNoFormat ? nullptr : from.formatAt(index);
-        if (!format || format->data().numFormat < kFirstCustomNumFormat) return;
-        const std::wstring* code = from.customFormatText(format->data().numFormat);
-        if (code) measure(*code, "the number format of " + where, limits_.maxNumFormatLength);
+    std::vector<bool> formatMeasured(static_cast<std::size_t>(from.formatSize()), false);
+    auto measureFormat = [&](FormatIndex index, auto&& where) {
+        if (index == kNoFormat || index >= formatMeasured.size() || formatMeasured[index]) return;
+        formatMeasured[index] = true;
+        const int id = from.formatAt(index)->data().numFormat;
+        const std::wstring* code = id >= kFirstCustomNumFormat ? from.customFormatText(id) : nullptr;
+        if (code)
+            measure(*code, limits_.maxNumFormatLength, [&] { return "the number format of " + where(); });
     };
     source.cells().forEach([&](int row, const Cell& cell) {
-        if (!reason.empty()) return;
-        const std::string where = "cell " + cellName(row, cell.col);
+        auto where = [&] { return cellText(row, cell.col); };
         if (cell.kind == CellKind::String) {
-            measure(texts.view(cell.id), "the text of " + where, limits_.maxStringLength);
+            measure(texts.view(cell.id), limits_.maxStringLength, [&] { return "the text of " + where(); });
         } else if (cell.kind == CellKind::Formula) {
             const FormulaEntry& entry = source.formulas_[cell.id];
-            if (entry.resultType == libxl::CELLTYPE_STRING)
-                measure(texts.view(entry.string), "the formula result of " + where, limits_.maxStringLength);
+            if (entry.resultType == libxl::CELLTYPE_STRING) {
+                measure(texts.view(entry.string), limits_.maxStringLength,
+                        [&] { return "the formula result of " + where(); });
+            }
         }
         measureFormat(cell.format, where);
     });
-    for (std::size_t i = 0; i < source.comments_.size() && reason.empty(); ++i) {
+    for (std::size_t i = 0; i < source.comments_.size(); ++i) {
         const auto& [cell, comment] = source.comments_.at(i);
-        const std::string where = "cell " + cellName(cell.first, cell.second);
-        measure(texts.view(comment.text), "the comment of " + where, limits_.maxStringLength);
-        if (comment.hasAuthor) measure(texts.view(comment.author), "the comment author of " + where, 255);
+        auto where = [&, &cell = cell] { return cellText(cell.first, cell.second); };
+        measure(texts.view(comment.text), limits_.maxStringLength,
+                [&] { return "the comment of " + where(); });
+        if (comment.hasAuthor)
+            measure(texts.view(comment.author), 255, [&] { return "the comment author of " + where(); });
     }
     for (const auto& [col, settings] : source.cols_) {
         if (col >= limits_.maxCols) break;  // the copy leaves those out
-        std::string letters = cellName(0, col);
-        letters.pop_back();  // the row "1"
-        measureFormat(settings.format, "column " + letters);
+        measureFormat(settings.format, [&, col = col] { return columnText(col); });
     }
     for (const auto& [row, settings] : source.rows_)
-        measureFormat(settings.format, "row " + std::to_string(row + 1));
-    measure(source.print_.header, "the header", limits_.maxHeaderFooterLength);
-    measure(source.print_.footer, "the footer", limits_.maxHeaderFooterLength);
+        measureFormat(settings.format, [&, row = row] { return "row " + std::to_string(row + 1); });
+    measure(source.print_.header, limits_.maxHeaderFooterLength, [] { return std::string("the header"); });
+    measure(source.print_.footer, limits_.maxHeaderFooterLength, [] { return std::string("the footer"); });
     for (const DefinedName& name : from.names()) {
-        if (name.scope == &source && !(name.sheet && name.sheet != &source))
-            measure(name.name, "a name local to the sheet", limits_.maxNameLength);
+        if (name.scope == &source && !(name.sheet && name.sheet != &source)) {
+            measure(name.name, limits_.maxNameLength,
+                    [] { return std::string("a name local to the sheet"); });
+        }
     }
     return reason.empty() ? reason : "the sheet to copy does not fit this book: " + reason;
 }

@@ -76,7 +76,7 @@ void BookImpl::copySheet(const SheetImpl& source, SheetImpl& copy) {
     // does; in their formulas the source sheet becomes the copy.
     std::vector<DefinedName> names;
     for (const DefinedName& n : from->names()) {
-        if (n.scope != &source || (n.sheet && n.sheet != &source)) continue;
+        if (!comesWithCopy(n, source)) continue;
         DefinedName local = n;
         local.scope = &copy;
         if (n.sheet) local.sheet = &copy;

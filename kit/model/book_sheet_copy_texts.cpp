@@ -74,7 +74,7 @@ std::string BookImpl::copyTextReason(const SheetImpl& source) const {
     measure(source.print_.header, limits_.maxHeaderFooterLength, [] { return std::string("the header"); });
     measure(source.print_.footer, limits_.maxHeaderFooterLength, [] { return std::string("the footer"); });
     for (const DefinedName& name : from.names()) {
-        if (name.scope == &source && !(name.sheet && name.sheet != &source)) {
+        if (comesWithCopy(name, source)) {
             measure(name.name, limits_.maxNameLength,
                     [] { return std::string("a name local to the sheet"); });
         }

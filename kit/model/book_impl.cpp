@@ -219,11 +219,14 @@ libxl::Format* BookImpl::addFormat(libxl::Format* initFormat) {
             return fail("the format to copy no longer belongs to its book"), nullptr;
         data = source->data();
         if (source->book() != this) {
-            data.font = adoptFont(static_cast<const FontImpl*>(source->data().font));
+            // A code this book refuses refuses the copy: General in its place
+            // would change how the values show. Nothing is added before.
             if (data.numFormat >= kFirstCustomNumFormat) {
                 const std::wstring* code = source->book()->customFormatText(data.numFormat);
                 data.numFormat = code ? addCustomNumFormat(code->c_str()) : 0;
+                if (code && !data.numFormat) return nullptr;
             }
+            data.font = adoptFont(static_cast<const FontImpl*>(source->data().font));
         }
     }
     FormatImpl* format = newFormat(data);

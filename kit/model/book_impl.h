@@ -171,6 +171,15 @@ private:
     int storePicture(const char* data, std::size_t size);
     // Sheet copies (book_sheet_copy.cpp).
     bool canCopy(const SheetImpl* source) const;
+    // Empty when every text a sheet of another book brings fits this book's
+    // limits; else the reason naming the first that does not
+    // (book_sheet_copy_texts.cpp).
+    std::string copyTextReason(const SheetImpl& source) const;
+    // Whether a name of source's book comes along with a copy of source:
+    // one local to it, unless its range lies on another sheet.
+    static bool comesWithCopy(const DefinedName& name, const SheetImpl& source) {
+        return name.scope == &source && (!name.sheet || name.sheet == &source);
+    }
     void copySheet(const SheetImpl& source, SheetImpl& copy);
     std::vector<FormatIndex> formatMapFor(const SheetImpl& source);
 

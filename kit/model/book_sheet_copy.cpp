@@ -15,6 +15,8 @@ bool BookImpl::canCopy(const SheetImpl* source) const {
     if (!source->fitsLimits(limits_))
         return fail("the sheet to copy holds cells beyond this book's rows or columns");
     if (source->book() == this) return true;
+    std::string tooLong = copyTextReason(*source);
+    if (!tooLong.empty()) return fail(tooLong);
     for (const PicturePlacement& placement : source->pictures_) {
         const PictureEntry* picture = source->book()->pictureAt(placement.pictureId);
         if (picture && !canStore(picture->type)) {
@@ -37,6 +39,7 @@ std::vector<FormatIndex> BookImpl::formatMapFor(const SheetImpl& source) {
         FormatData data = from->formatAt(index)->data();
         data.font = adoptFont(data.font);
         if (data.numFormat >= kFirstCustomNumFormat) {
+            // canCopy has measured the code against this book's limits.
             const std::wstring* code = from->customFormatText(data.numFormat);
             data.numFormat = code ? addCustomNumFormat(code->c_str()) : 0;
         }
@@ -73,7 +76,7 @@ void BookImpl::copySheet(const SheetImpl& source, SheetImpl& copy) {
     // does; in their formulas the source sheet becomes the copy.
     std::vector<DefinedName> names;
     for (const DefinedName& n : from->names()) {
-        if (n.scope != &source || (n.sheet && n.sheet != &source)) continue;
+        if (!comesWithCopy(n, source)) continue;
         DefinedName local = n;
         local.scope = &copy;
         if (n.sheet) local.sheet = &copy;

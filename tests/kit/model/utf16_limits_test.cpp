@@ -7,18 +7,10 @@
 #include <string>
 
 #include "book_fixture.h"
+#include "utf16_text.h"
 
 namespace kit_model_test {
 namespace {
-
-const wchar_t kEmoji = L'\U0001F600';
-
-// units 16-bit units of text: pairs, then one BMP character when odd.
-std::wstring textOfUnits(int units) {
-    std::wstring text(static_cast<std::size_t>(units / 2), kEmoji);
-    if (units % 2) text += L'x';
-    return text;
-}
 
 struct LimitCase {
     const char* label;

@@ -1,11 +1,9 @@
 // A comment whose author is longer than a book keeps stays, its author cut to
-// 255 characters; an xls save of it cuts the author again to the format's 255
-// UTF-16 units, leaving out a surrogate pair the limit would split, which
-// xlrd reads back.
+// 255 characters; an xls book, whose file counts UTF-16 units, refuses a copy
+// of it when the cut author still takes more than 255 units.
 #include <gtest/gtest.h>
 
 #include "libxl.h"
-#include "support/independent_readers.h"
 #include "xlsx_test_support.h"
 
 using namespace xlsx_test;
@@ -38,20 +36,14 @@ TEST(CommentAuthor, ALongAuthorIsCutAndItsCommentKept) {
     EXPECT_EQ(col, 1);
     EXPECT_EQ(std::wstring(author ? author : L""), std::wstring(254, L'a') + L"\U0001F600");
 
-    // The same sheet in an xls book: 255 UTF-16 units hold the letters, not the pair.
+    // 255 characters, but 256 UTF-16 units: an xls book refuses the sheet
+    // rather than have its file cut the author.
     BookPtr xls(xlCreateBookW());
-    ASSERT_NE(xls->addSheet(L"S", sheet), nullptr) << xls->errorMessage();
-    const std::string path = tempPath("long_author.xls");
-    ASSERT_TRUE(xls->save(std::wstring(path.begin(), path.end()).c_str())) << xls->errorMessage();
-    ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
-    std::string output;
-    EXPECT_EQ(runPython("import sys, xlrd\n"
-                        "note = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0).cell_note_map[(1, 1)]\n"
-                        "print(note.text, len(note.author), note.author.strip('a'))\n",
-                        {path}, output),
-              0)
-        << output;
-    EXPECT_EQ(output, "kept 254 \n");
+    EXPECT_EQ(xls->addSheet(L"S", sheet), nullptr);
+    EXPECT_STREQ(xls->errorMessage(),
+                 "the sheet to copy does not fit this book: the comment author of cell B2 is longer than 255 "
+                 "characters (a character past U+FFFF counts as two)");
+    EXPECT_EQ(xls->sheetCount(), 0);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ void SheetImpl::rewriteFormulas(const std::function<bool(std::wstring_view)>& ma
     for (std::uint32_t id : freeFormulas_) {
         if (id < unused.size()) unused[id] = true;
     }
-    std::unordered_map<StringPool::Id, StringPool::Id> done;
+    std::unordered_map<const wchar_t*, const wchar_t*> done;
     std::wstring text, changed;
     for (std::size_t i = 0; i < formulas_.size(); ++i) {
         if (unused[i]) continue;
@@ -116,11 +116,11 @@ void SheetImpl::rewriteFormulas(const std::function<bool(std::wstring_view)>& ma
             formula.text = known->second;
             continue;
         }
-        std::wstring_view view = pool().view(formula.text);
+        std::wstring_view view(formula.text);
         if (!mayChange(view)) continue;
         text.assign(view);
         if (done.empty()) done.reserve(formulas_.size() - i);
-        StringPool::Id to = rewrite(text, changed) ? pool().intern(changed) : formula.text;
+        const wchar_t* to = rewrite(text, changed) ? formulaTexts_.store(changed) : formula.text;
         done.emplace(formula.text, to);
         formula.text = to;
     }

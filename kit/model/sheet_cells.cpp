@@ -209,7 +209,7 @@ const wchar_t* SheetImpl::readFormula(int row, int col, libxl::Format** format) 
         return nullptr;
     }
     ok();
-    return formulas_[cell->id].text;
+    return FormulaTexts::wide(formulas_[cell->id].text, formulaRead_);
 }
 
 bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::Format* format,

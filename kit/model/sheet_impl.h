@@ -24,7 +24,7 @@ namespace kit::model {
 class BookImpl;
 
 struct FormulaEntry {
-    const wchar_t* text = nullptr;  // held by the sheet's FormulaTexts
+    FormulaTexts::Handle text = 0;  // held by the sheet's FormulaTexts
     double number = 0;
     libxl::CellType resultType = libxl::CELLTYPE_BLANK;
     StringPool::Id string = 0;
@@ -353,6 +353,7 @@ private:
     CellStore cells_;
     std::vector<FormulaEntry> formulas_;
     FormulaTexts formulaTexts_;
+    std::wstring formulaRead_;  // the text readFormula hands out last
     std::vector<std::uint32_t> freeFormulas_;
     // The range of each array formula, by formula index: it lives and dies
     // with its formula cell, which is the range's first cell.

@@ -17,12 +17,20 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Kit, FormulaTexts, ::testing::Bool(),
                          [](const auto& info) { return std::string(bookTypeName(info.param)); });
 
-// Texts written in runs of equal ones, over each other and on other cells,
-// each read back as its cell's own.
+// Texts written in runs of equal ones (some beyond ASCII, some beyond a byte), over each other and on other
+// cells, each read back as its cell's own.
 TEST_P(FormulaTexts, EachCellKeepsItsOwnTextThroughRepeatsAndRewrites) {
     libxl::Sheet* sheet = book->addSheet(L"S");
     ASSERT_NE(sheet, nullptr);
-    const std::vector<std::wstring> texts = {L"A9+1", L"A9+1", L"A9+2", L"A9+1", L"SUM(A9:B9)", L"A9+2"};
+    const std::vector<std::wstring> texts = {L"A9+1",
+                                             L"A9+1",
+                                             L"A9+2",
+                                             L"A9+1",
+                                             L"SUM(A9:B9)",
+                                             L"A9+2",
+                                             L"\"\u00e9\u00ff\"&A9",
+                                             L"\"\u03a9\U0001F600\"&A9",
+                                             L"\"\u00e9\"&A9"};
     for (std::size_t i = 0; i < texts.size(); ++i) {
         ASSERT_TRUE(sheet->writeFormula(static_cast<int>(i), 0, texts[i].c_str()));
         ASSERT_TRUE(sheet->writeFormula(0, 1, texts[i].c_str()));  // one cell rewritten each time

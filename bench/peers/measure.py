@@ -169,7 +169,7 @@ GOALS = [
 
 # Two engines of one task: the first's median wall time at most `ratio` times the second's.
 PAIR_GOALS = [
-    ("formulas-read", OURS, "ours numbers", 6),
+    ("formulas-read", OURS, "ours numbers", 4.5),
     ("formulas-xls-read", OURS, "ours numbers", 6),
 ]
 

@@ -209,7 +209,7 @@ const wchar_t* SheetImpl::readFormula(int row, int col, libxl::Format** format) 
         return nullptr;
     }
     ok();
-    return pool().text(formulas_[cell->id].text);
+    return FormulaTexts::wide(formulas_[cell->id].text, formulaRead_);
 }
 
 bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::Format* format,
@@ -227,7 +227,7 @@ bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::F
     FormatIndex index;
     if (!resolveFormat(format, index)) return false;
     FormulaEntry entry = result;
-    entry.text = pool().intern(text);
+    entry.text = formulaTexts_.store(text);
     std::uint32_t id = newFormula(entry);
     Cell* cell = place(row, col, format, CellKind::Formula);
     cell->id = id;

@@ -149,8 +149,8 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
             to.id = pool().intern(source.pool().view(from.id));
         } else if (from.kind == CellKind::Formula) {
             FormulaEntry entry = source.formulas_[from.id];
+            entry.text = formulaTexts_.store(FormulaTexts::wide(entry.text, formulaRead_));
             if (!samePool) {
-                entry.text = pool().intern(source.pool().view(entry.text));
                 if (entry.resultType == libxl::CELLTYPE_STRING) {
                     entry.string = pool().intern(source.pool().view(entry.string));
                 }

@@ -14,6 +14,7 @@
 #include "model/array_formulas.h"
 #include "model/cell_store.h"
 #include "model/comment_table.h"
+#include "model/formula_texts.h"
 #include "model/merge_table.h"
 #include "model/model_types.h"
 #include "model/string_pool.h"
@@ -23,9 +24,9 @@ namespace kit::model {
 class BookImpl;
 
 struct FormulaEntry {
-    StringPool::Id text = 0;
-    libxl::CellType resultType = libxl::CELLTYPE_BLANK;
+    FormulaTexts::Handle text = 0;  // held by the sheet's FormulaTexts
     double number = 0;
+    libxl::CellType resultType = libxl::CELLTYPE_BLANK;
     StringPool::Id string = 0;
     std::uint8_t small = 0;  // boolean or error code
 };
@@ -351,6 +352,8 @@ private:
 
     CellStore cells_;
     std::vector<FormulaEntry> formulas_;
+    FormulaTexts formulaTexts_;
+    std::wstring formulaRead_;  // the text readFormula hands out last
     std::vector<std::uint32_t> freeFormulas_;
     // The range of each array formula, by formula index: it lives and dies
     // with its formula cell, which is the range's first cell.

@@ -106,8 +106,8 @@ void SheetImpl::rewriteFormulas(const std::function<bool(std::wstring_view)>& ma
     for (std::uint32_t id : freeFormulas_) {
         if (id < unused.size()) unused[id] = true;
     }
-    std::unordered_map<StringPool::Id, StringPool::Id> done;
-    std::wstring text, changed;
+    std::unordered_map<FormulaTexts::Handle, FormulaTexts::Handle> done;
+    std::wstring wide, text, changed;
     for (std::size_t i = 0; i < formulas_.size(); ++i) {
         if (unused[i]) continue;
         FormulaEntry& formula = formulas_[i];
@@ -116,11 +116,11 @@ void SheetImpl::rewriteFormulas(const std::function<bool(std::wstring_view)>& ma
             formula.text = known->second;
             continue;
         }
-        std::wstring_view view = pool().view(formula.text);
+        std::wstring_view view(FormulaTexts::wide(formula.text, wide));
         if (!mayChange(view)) continue;
         text.assign(view);
         if (done.empty()) done.reserve(formulas_.size() - i);
-        StringPool::Id to = rewrite(text, changed) ? pool().intern(changed) : formula.text;
+        FormulaTexts::Handle to = rewrite(text, changed) ? formulaTexts_.store(changed) : formula.text;
         done.emplace(formula.text, to);
         formula.text = to;
     }

@@ -22,6 +22,7 @@ struct Stale {
     libxl::Format* format;
     libxl::Font* font;
     const wchar_t* text;
+    const wchar_t* formula;
 };
 
 Stale fillBook(libxl::Book& book) {
@@ -31,7 +32,8 @@ Stale fillBook(libxl::Book& book) {
     format->setFont(font);
     sheet->writeStr(0, 0, L"kept alive", format);
     sheet->setNamedRange(L"Old", 0, 0, 0, 0);
-    return Stale{sheet, format, font, sheet->readStr(0, 0)};
+    sheet->writeFormula(1, 0, L"A1&\"!\"");
+    return Stale{sheet, format, font, sheet->readStr(0, 0), sheet->readFormula(1, 0)};
 }
 
 void expectDiscarded(libxl::Book& book, const Stale& stale) {
@@ -44,6 +46,7 @@ void expectDiscarded(libxl::Book& book, const Stale& stale) {
     EXPECT_TRUE(book.ownsFont(book.font(0)));
     // Stale objects stay readable memory and refuse changes.
     EXPECT_STREQ(stale.text, L"kept alive");
+    EXPECT_STREQ(stale.formula, L"A1&\"!\"");
     EXPECT_EQ(stale.sheet->cellType(0, 0), libxl::CELLTYPE_EMPTY);
     EXPECT_FALSE(stale.sheet->writeNum(0, 0, 1));
     EXPECT_EQ(stale.sheet->namedRangeSize(), 0);

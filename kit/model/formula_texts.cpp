@@ -9,9 +9,9 @@ namespace kit::model {
 namespace {
 
 // A wide text's address is aligned to wchar_t, so its low bit is clear; a
-// narrow one's is shifted up (user addresses leave the top bit free) and
-// marked by a set low bit.
-constexpr std::uintptr_t kNarrow = 1;
+// narrow one's is shifted up (a 32-bit address into 64 bits, and a 64-bit
+// user address leaves the top bit free) and marked by a set low bit.
+constexpr FormulaTexts::Handle kNarrow = 1;
 
 }  // namespace
 
@@ -22,17 +22,17 @@ FormulaTexts::Handle FormulaTexts::store(std::wstring_view text) {
     const bool fitsBytes =
         std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x100; });
     if (!fitsBytes) {
-        lastHandle_ = reinterpret_cast<Handle>(wide_.store(text));
+        lastHandle_ = reinterpret_cast<std::uintptr_t>(wide_.store(text));
         return lastHandle_;
     }
     bytes_.assign(text.begin(), text.end());
-    lastHandle_ = reinterpret_cast<Handle>(narrow_.store(bytes_)) << 1 | kNarrow;
+    lastHandle_ = Handle(reinterpret_cast<std::uintptr_t>(narrow_.store(bytes_))) << 1 | kNarrow;
     return lastHandle_;
 }
 
 const wchar_t* FormulaTexts::wide(Handle text, std::wstring& buffer) {
-    if (!(text & kNarrow)) return reinterpret_cast<const wchar_t*>(text);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text >> 1);
+    if (!(text & kNarrow)) return reinterpret_cast<const wchar_t*>(std::uintptr_t(text));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(std::uintptr_t(text >> 1));
     buffer.clear();
     for (; *bytes; ++bytes) buffer.push_back(static_cast<wchar_t>(*bytes));
     return buffer.c_str();

@@ -17,8 +17,9 @@ namespace kit::model {
 
 class FormulaTexts {
 public:
-    // Names a stored text; 0 names none.
-    using Handle = std::uintptr_t;
+    // Names a stored text; 0 names none. 64 bits wherever the kit runs, so
+    // a narrow text's address shifted up one bit always fits.
+    using Handle = std::uint64_t;
 
     // A character that is no Unicode scalar value is stored as U+FFFD, as the
     // book's pool does.

@@ -70,13 +70,11 @@ const ArrayCover::Array* ArrayCover::heldAt(int col) const {
     return col <= a->range.colLast ? a : nullptr;
 }
 
+// Built whole rather than through a ByteWriter: appending to a one-byte
+// vector makes GCC 12 at -O3 warn of bounds it does not pass.
 std::vector<uint8_t> expTokens(int row, int col) {
-    std::vector<uint8_t> rgce;
-    ByteWriter w(rgce);
-    w.u8(formula::ptg::Exp);
-    w.u16(unsigned(row));
-    w.u16(unsigned(col));
-    return rgce;
+    return {formula::ptg::Exp, uint8_t(row), uint8_t(unsigned(row) >> 8), uint8_t(col),
+            uint8_t(unsigned(col) >> 8)};
 }
 
 void putArrayRecord(RecordWriter& w, const model::CellRange& range, const formula::CompileResult& compiled) {

@@ -115,6 +115,6 @@ qlong NVObjFont::assignName(const EXTfldval& value) {
     const std::wstring wanted = ZuvanTools::getWStringFromEXTFldVal(value);
     const wchar_t* current = font->name();
     if (current && wanted == current) return 1;
-    if (wanted.find(L'\0') != std::wstring::npos) return 0;
+    if (!ZuvanTools::fitsCString(wanted)) return 0;
     return font->setName(wanted.c_str()) ? 1 : 0;
 }

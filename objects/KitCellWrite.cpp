@@ -53,7 +53,7 @@ bool KitCellWriter::write(int row, int col, const EXTfldval& value, qlong code,
 // such a text is refused rather than written cut short.
 bool KitCellWriter::writeText(int row, int col, const EXTfldval& value, libxl::IFormatT<wchar_t>* format) {
     ZuvanTools::getWStringFromEXTFldVal(value, text);
-    if (text.find(L'\0') != std::wstring::npos) {
+    if (!ZuvanTools::fitsCString(text)) {
         lastReason = "text holds a NUL character";
         return false;
     }

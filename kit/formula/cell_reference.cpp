@@ -151,13 +151,7 @@ struct RefWriter {
             *p++ = L'-';
             v = -v;
         }
-        wchar_t digits[12];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
-            v /= 10;
-        } while (v > 0);
-        while (n > 0) *p++ = digits[--n];
+        p = writeDecimal(static_cast<unsigned long long>(v), p);
     }
     void cell(const CellPos& c) {
         column(c.colRelative, c.col);
@@ -166,6 +160,17 @@ struct RefWriter {
 };
 
 }  // namespace
+
+wchar_t* writeDecimal(unsigned long long value, wchar_t* out) {
+    wchar_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
 
 wchar_t* writeRange(const RefRange& range, wchar_t* out) {
     RefWriter w{out};

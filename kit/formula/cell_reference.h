@@ -36,6 +36,9 @@ bool isNameChar(wchar_t c);
 bool isNameStart(wchar_t c);
 
 std::wstring columnLetters(int col);
+// Writes the decimal digits of value at out (room for 20); answers their end.
+// As std::to_wstring, without going through swprintf.
+wchar_t* writeDecimal(unsigned long long value, wchar_t* out);
 // The longest range text of any two CellPos: "$" and seven letters, "$-"
 // and ten digits, twice, and ":" (within the grid, "$XFD$1048576:$XFD$1048576").
 constexpr std::size_t kLongestRangeText = 41;

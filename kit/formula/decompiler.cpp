@@ -68,17 +68,9 @@ std::wstring numberText(double v) {
     return s;
 }
 
-// As std::to_wstring, which goes through swprintf.
 std::wstring decimalText(unsigned v) {
-    wchar_t digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    std::wstring s;
-    while (n > 0) s += digits[--n];
-    return s;
+    wchar_t digits[20];
+    return std::wstring(digits, writeDecimal(v, digits));
 }
 
 std::wstring quoted(const std::wstring& s) {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/hostile_cases.h"
 #include "libxl.h"
+#include "tests/support/hostile_cases.h"
 
 namespace {
 

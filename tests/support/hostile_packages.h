@@ -78,17 +78,26 @@ inline Package bookPackage(Book book) {
                                          : "worksheets/sheet" + std::to_string(i) + ".xml";
     };
     Package parts = {
-        fixed("[Content_Types].xml",
-              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-              "<Default Extension=\"rels\" "
-              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-              "<Default Extension=\"vml\" "
-              "ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>"
-              "<Default Extension=\"png\" ContentType=\"image/png\"/>"
-              "<Override PartName=\"/xl/workbook.xml\" "
-              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-              "</Types>"),
+        fixed(
+            "[Content_Types].xml",
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">" +
+                std::string(book.styles ? "<Override PartName=\"/xl/styles.xml\" "
+                                          "ContentType=\"application/"
+                                          "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                                        : "") +
+                (book.sharedStrings ? "<Override PartName=\"/xl/sharedStrings.xml\" "
+                                      "ContentType=\"application/"
+                                      "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                                    : "") +
+                "<Default Extension=\"rels\" "
+                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                "<Default Extension=\"vml\" "
+                "ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>"
+                "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+                "<Override PartName=\"/xl/workbook.xml\" "
+                "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                "</Types>"),
         fixed("_rels/.rels", relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))),
         {"xl/workbook.xml",
          [sheets, names = book.definedNames](const Put& put) {

@@ -1,7 +1,8 @@
-// The files bench_kit_hostile_files measures: each a shape of
-// tests/support/hostile_*.h made at a count n (and again at 2n), as the
-// bytes of an xlsx archive or of an xls compound file.
+// The hostile files bench_kit_hostile_files measures and the tests check at
+// a tiny count: each a shape of tests/support/hostile_*.h made at a count n
+// (and again at 2n), as the bytes of an xlsx archive or of an xls compound file.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,7 +89,8 @@ inline std::vector<HostileCase> hostileCases() {
          xlsx(unclosedNoteShapes)},
         {"empty_sheets", "n empty sheets", false, 8500, xlsx(emptySheets)},
         {"names_on_missing_sheet", "n names on a missing sheet, book of 2,000 sheets", false, 150000,
-         xlsx([](long n) { return namesOnMissingSheet(n); })},
+         // As many sheets as names when the tests make it tiny.
+         xlsx([](long n) { return namesOnMissingSheet(n, std::min(n, 2000L)); })},
         // The audit: every element asked for a flood, the worst order, a span and aliases.
         {"cols_reversed", "n one-column <col> ranges, last column first", false, 8192, xlsx(columnsReversed)},
         {"merges_repeated", "the merge A1:B2 n times", false, 100000, xlsx(mergesRepeated)},

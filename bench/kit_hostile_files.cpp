@@ -2,7 +2,8 @@
 // 2n and loaded, then saved again in its format, in a process of its own,
 // against what such a file may cost: 5 s of CPU and a peak of 600 MB, and
 // at most 2.5 times the CPU when n doubles. A child past the CPU limit is
-// stopped and reported as over it. Lines:
+// stopped and reported as over it, one past 4 GB of address space as over
+// that. Lines:
 //   kit_hostile_files <case> n=<n> bytes=<b> outcome=<saved|refused|...> peak_mb=<m>
 //       cpu_seconds=<s> met=<0|1> reason="<why it was refused>"
 //   kit_hostile_files <case> cpu_ratio=<r> met=<0|1>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ namespace {
 
 constexpr double kGoalPeakMb = 600, kGoalCpuSeconds = 5, kGoalRatio = 2.5;
 constexpr long kJudgedBytes = 4L << 20;
+constexpr long kMemoryLimitMb = 4096;  // of address space
 // Below this the CPU of the 2n file is too small for its ratio to mean anything.
 constexpr double kRatioFloorSeconds = 0.5;
 
@@ -37,7 +40,7 @@ bool endsWith(const std::string& s, const char* tail) {
 
 // The child: loads the file, saves it again beside itself, and prints "saved",
 // "refused: <reason>" or "save failed: <reason>".
-int loadAndSave(const std::string& path) {
+int loadAndSave(const std::string& path) try {
     const bool xls = endsWith(path, ".xls");
     libxl::Book* book = xls ? xlCreateBookW() : xlCreateXMLBookW();
     const std::wstring wide(path.begin(), path.end());
@@ -53,6 +56,9 @@ int loadAndSave(const std::string& path) {
         std::remove(copy.c_str());
     }
     book->release();
+    return 0;
+} catch (const std::bad_alloc&) {
+    std::printf("over_memory_limit");
     return 0;
 }
 
@@ -80,6 +86,9 @@ Measure measure(const char* self, const std::string& path, int cpuLimit) {
         close(fds[1]);
         const rlimit cpu{rlim_t(cpuLimit), rlim_t(cpuLimit + 1)};
         setrlimit(RLIMIT_CPU, &cpu);
+        // The machine is shared: a book past a few gigabytes is stopped, not waited for.
+        const rlimit memory{rlim_t(kMemoryLimitMb) << 20, rlim_t(kMemoryLimitMb) << 20};
+        setrlimit(RLIMIT_AS, &memory);
         execl("/proc/self/exe", self, "--load", path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -105,8 +114,8 @@ Measure measure(const char* self, const std::string& path, int cpuLimit) {
         m.outcome = "crashed";
         m.reason =
             WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status));
-    } else if (answer == "saved") {
-        m.outcome = "saved";
+    } else if (answer == "saved" || answer == "over_memory_limit") {
+        m.outcome = answer;
     } else {
         const std::size_t colon = answer.find(": ");
         m.outcome = answer.compare(0, 7, "refused") == 0 ? "refused" : "save_failed";

@@ -43,6 +43,8 @@ enum : unsigned {
     kColInfo = 0x007D,
     kRow = 0x0208,
     kHorizontalPageBreaks = 0x001B,
+    kArray = 0x0221,
+    kTxo = 0x01B6,
 };
 
 constexpr std::size_t kMaxRecordBody = 8224;
@@ -225,6 +227,21 @@ inline Bytes sheetsOnOneSubstream(long sheets, unsigned rows = 650) {
     return stream(book);
 }
 
+// A FORMULA cell at (row, col) that is part of the shared or array formula whose first cell is (firstRow,
+// firstCol).
+inline void formulaPart(Bytes& b, unsigned row, unsigned col, unsigned firstRow, unsigned firstCol,
+                        unsigned flags) {
+    Bytes body = cellHead(row, col);
+    xls_test::putDouble(body, 0);
+    put16(body, flags);
+    put32(body, 0);
+    put16(body, 5);
+    body.push_back(0x01);
+    put16(body, firstRow);
+    put16(body, firstCol);
+    record(b, kFormula, body);
+}
+
 // A shared formula of tokens tokens ("B=A+A+...+A", references relative to
 // each cell) over n FORMULA cells down column B.
 inline Bytes sharedFormulaOverCells(long n, unsigned tokens = 1330) {
@@ -243,15 +260,7 @@ inline Bytes sharedFormulaOverCells(long n, unsigned tokens = 1330) {
     if (count < tokens) rgce.push_back(0x12);  // unary +
     Bytes cells;
     for (long k = 0; k < n; ++k) {
-        Bytes body = cellHead(unsigned(k), 1);
-        xls_test::putDouble(body, 0);
-        put16(body, 0x0008);  // part of a shared formula
-        put32(body, 0);
-        put16(body, 5);
-        body.push_back(0x01);  // the shared formula whose first cell is B1
-        put16(body, 0);
-        put16(body, 1);
-        record(cells, kFormula, body);
+        formulaPart(cells, unsigned(k), 1, 0, 1, 0x0008);  // part of the shared formula of B1
         if (k == 0) {
             Bytes shared;
             put16(shared, 0);
@@ -469,6 +478,94 @@ inline Bytes namesOnOneArea(long n) {
         record(book.links, kName, body);
     }
     return stream(book);
+}
+
+// An ARRAY record over rows first..last of column col, its formula the number 1.
+inline void arrayOver(Bytes& b, unsigned first, unsigned last, unsigned col) {
+    Bytes body;
+    put16(body, first);
+    put16(body, last);
+    body.push_back(uint8_t(col));
+    body.push_back(uint8_t(col));
+    put16(body, 0);
+    put32(body, 0);
+    put16(body, 3);
+    body.push_back(0x1E);
+    put16(body, 1);
+    record(b, kArray, body);
+}
+
+// An array formula over B1:B65536, then n one-cell array formulas down column C.
+inline Bytes arrayFormulasBesideWholeColumn(long n) {
+    Bytes cells;
+    formulaPart(cells, 0, 1, 0, 1, 0);
+    arrayOver(cells, 0, 65535, 1);
+    for (long k = 0; k < n; ++k) {
+        formulaPart(cells, unsigned(k), 2, unsigned(k), 2, 0);
+        arrayOver(cells, unsigned(k), unsigned(k), 2);
+    }
+    return oneSheet(cells);
+}
+
+// A record of head, then a text of n characters one to a CONTINUE record (each
+// an option byte and a character), the first inside the record itself when
+// inline.
+inline void textOverContinues(Bytes& b, unsigned id, Bytes head, long n, bool inline_) {
+    if (inline_) {
+        head.push_back(0);
+        head.push_back('a');
+    }
+    record(b, id, head);
+    for (long k = inline_ ? 1 : 0; k < n; ++k) record(b, kContinue, {0, uint8_t('a' + k % 26)});
+}
+
+// An SST of one string of n characters, each after the first in a CONTINUE of its own, in a cell.
+inline Bytes stringOverContinues(long n) {
+    Book book;
+    Bytes head;
+    put32(head, 1);
+    put32(head, 1);
+    put16(head, unsigned(n));
+    textOverContinues(book.links, kSst, head, n, true);
+    Bytes cell = cellHead(0, 0);
+    put32(cell, 0);
+    record(book.sheets[0], kLabelSst, cell);
+    return stream(book);
+}
+
+// A note on A1 whose text box text of n characters comes a character to a CONTINUE.
+inline Bytes noteTextOverContinues(long n) {
+    Bytes records;
+    Bytes shape;
+    escher(shape, 0x000F, 0xF004, 8 + 18 + 8 + 8);
+    escher(shape, 0x0000, 0xF010, 18);
+    put16(shape, 0);
+    for (unsigned v : {1u, 0u, 0u, 0u, 3u, 0u, 4u, 0u}) put16(shape, v);
+    escher(shape, 0x0000, 0xF011, 0);
+    escher(shape, 0x0000, 0xF00D, 0);
+    record(records, kMsoDrawing, shape);
+    Bytes obj;
+    put16(obj, 0x15);
+    put16(obj, 18);
+    put16(obj, 0x19);
+    put16(obj, 1);
+    put16(obj, 0x4011);
+    obj.resize(obj.size() + 12);
+    put32(obj, 0);
+    record(records, kObj, obj);
+    Bytes txo;
+    put16(txo, 0x0212);
+    txo.resize(10);
+    put16(txo, unsigned(n));
+    put16(txo, 16);
+    put32(txo, 0);
+    textOverContinues(records, kTxo, txo, n, false);
+    Bytes runs(16, 0);
+    runs[8] = uint8_t(n);
+    runs[9] = uint8_t(n >> 8);
+    record(records, kContinue, runs);
+    note(records, 0, 0, 1);
+    return oneSheet(records);
 }
 
 }  // namespace hostile_xls

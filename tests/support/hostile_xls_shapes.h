@@ -181,28 +181,32 @@ inline void escher(Bytes& b, unsigned versionInstance, unsigned type, uint32_t l
     put32(b, length);
 }
 
+// A note's drawing shape anchored from row (client data, and a text box when
+// textBox) and its note object objectId.
+inline void noteShape(Bytes& b, unsigned row, unsigned objectId, bool textBox) {
+    Bytes shape;
+    escher(shape, 0x000F, 0xF004, 8 + 18 + 8 + (textBox ? 8 : 0));
+    escher(shape, 0x0000, 0xF010, 18);
+    put16(shape, 0);
+    for (unsigned v : {1u, 0u, row, 0u, 3u, 0u, row + 4, 0u}) put16(shape, v);
+    escher(shape, 0x0000, 0xF011, 0);
+    if (textBox) escher(shape, 0x0000, 0xF00D, 0);
+    record(b, kMsoDrawing, shape);
+    Bytes obj;
+    put16(obj, 0x15);
+    put16(obj, 18);
+    put16(obj, 0x19);
+    put16(obj, objectId);
+    put16(obj, 0x4011);
+    obj.resize(obj.size() + 12);
+    put32(obj, 0);
+    record(b, kObj, obj);
+}
+
 // n notes, each with its shape (anchor, client data) and its object, down column A.
 inline Bytes notesWithShapes(long n) {
     Bytes records;
-    for (long k = 0; k < n; ++k) {
-        Bytes shape;
-        escher(shape, 0x000F, 0xF004, 8 + 18 + 8);
-        escher(shape, 0x0000, 0xF010, 18);
-        put16(shape, 0);
-        for (unsigned v : {1u, 0u, unsigned(k % 65000), 0u, 3u, 0u, unsigned(k % 65000 + 4), 0u})
-            put16(shape, v);
-        escher(shape, 0x0000, 0xF011, 0);
-        record(records, kMsoDrawing, shape);
-        Bytes obj;
-        put16(obj, 0x15);
-        put16(obj, 18);
-        put16(obj, 0x19);
-        put16(obj, unsigned(k + 1));
-        put16(obj, 0x4011);
-        obj.resize(obj.size() + 12);
-        put32(obj, 0);
-        record(records, kObj, obj);
-    }
+    for (long k = 0; k < n; ++k) noteShape(records, unsigned(k % 65000), unsigned(k + 1), false);
     for (long k = 0; k < n; ++k) note(records, unsigned(k % 65536), 0, unsigned(k + 1));
     return oneSheet(records);
 }
@@ -536,23 +540,7 @@ inline Bytes stringOverContinues(long n) {
 // A note on A1 whose text box text of n characters comes a character to a CONTINUE.
 inline Bytes noteTextOverContinues(long n) {
     Bytes records;
-    Bytes shape;
-    escher(shape, 0x000F, 0xF004, 8 + 18 + 8 + 8);
-    escher(shape, 0x0000, 0xF010, 18);
-    put16(shape, 0);
-    for (unsigned v : {1u, 0u, 0u, 0u, 3u, 0u, 4u, 0u}) put16(shape, v);
-    escher(shape, 0x0000, 0xF011, 0);
-    escher(shape, 0x0000, 0xF00D, 0);
-    record(records, kMsoDrawing, shape);
-    Bytes obj;
-    put16(obj, 0x15);
-    put16(obj, 18);
-    put16(obj, 0x19);
-    put16(obj, 1);
-    put16(obj, 0x4011);
-    obj.resize(obj.size() + 12);
-    put32(obj, 0);
-    record(records, kObj, obj);
+    noteShape(records, 0, 1, true);
     Bytes txo;
     put16(txo, 0x0212);
     txo.resize(10);

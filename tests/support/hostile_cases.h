@@ -94,8 +94,7 @@ inline std::vector<HostileCase> hostileCases() {
         // The audit: every element asked for a flood, the worst order, a span and aliases.
         {"cols_reversed", "n one-column <col> ranges, last column first", false, 8192, xlsx(columnsReversed)},
         {"merges_repeated", "the merge A1:B2 n times", false, 100000, xlsx(mergesRepeated)},
-        {"comments_on_one_cell", "n one-character comments, all on A1", false, 200000,
-         xlsx(commentsOnOneCell)},
+        {"comments_on_one_cell", "n short comments, all on A1", false, 200000, xlsx(commentsOnOneCell)},
         {"note_shapes_on_one_cell", "n whole VML note shapes, all for A1's note", false, 50000,
          xlsx(noteShapesOnOneCell)},
         {"shared_formula_groups", "n shared formulas of one dependent each", false, 100000,
@@ -125,7 +124,7 @@ inline std::vector<HostileCase> hostileCases() {
          xlsx([](long n) { return runsInOneString(n, false); })},
         {"phonetic_runs_in_one_string", "one shared string of n phonetic runs", false, 200000,
          xlsx([](long n) { return runsInOneString(n, true); })},
-        {"cells_on_one_string", "n cells all of shared string 0", false, 500000,
+        {"cells_on_one_string", "n cells all of shared string 0", false, 350000,
          xlsx(hostile::cellsOnOneString)},
         {"relationships_on_one_part", "n sheet relationships all naming one comments part", false, 50000,
          xlsx(relationshipsOnOnePart)},

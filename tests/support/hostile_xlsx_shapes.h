@@ -142,8 +142,8 @@ inline Package commentsOf(Writer list) {
     return bookPackage(book);
 }
 
-inline std::string comment(const std::string& ref) {
-    return "<comment ref=\"" + ref + "\" authorId=\"0\"><text><t>x</t></text></comment>";
+inline std::string comment(const std::string& ref, const std::string& text = "x") {
+    return "<comment ref=\"" + ref + "\" authorId=\"0\"><text><t>" + text + "</t></text></comment>";
 }
 
 // n one-character comments down column A, the last row first.
@@ -153,10 +153,10 @@ inline Package commentsBottomUp(long n) {
     });
 }
 
-// n one-character comments, all on A1.
+// n short comments, all on A1, each text its own (the same would deflate past the zip-bomb ratio).
 inline Package commentsOnOneCell(long n) {
     return commentsOf([n](const Put& put) {
-        for (long k = 0; k < n; ++k) put(comment("A1"));
+        for (long k = 0; k < n; ++k) put(comment("A1", num(k)));
     });
 }
 
@@ -188,10 +188,11 @@ inline Package unclosedNoteShapes(long bytes) {
     });
 }
 
-// n whole note shapes, all on A1's note.
+// n whole note shapes, all on A1's note, each of its own id (the same would
+// deflate past the zip-bomb ratio).
 inline Package noteShapesOnOneCell(long n) {
     return noteDrawing([n](const Put& put) {
-        for (long k = 0; k < n; ++k) put(noteShape(0, 0));
+        for (long k = 0; k < n; ++k) put("<v:shape id=\"_x0000_s" + num(k) + noteShape(0, 0).substr(8));
     });
 }
 

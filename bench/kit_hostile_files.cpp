@@ -7,7 +7,8 @@
 //   kit_hostile_files <case> n=<n> bytes=<b> outcome=<saved|refused|...> peak_mb=<m>
 //       cpu_seconds=<s> met=<0|1> reason="<why it was refused>"
 //   kit_hostile_files <case> cpu_ratio=<r> met=<0|1>
-// Usage: bench_kit_hostile_files [--markdown] [--only NAME,...] [--cpu-limit S] [FOLDER=/tmp]
+// Usage: bench_kit_hostile_files [--markdown] [--only NAME,...] [--cpu-limit S] [--write-only]
+//            [FOLDER=/tmp]   (--write-only: the files at n and 2n, kept, for a profiler)
 //        bench_kit_hostile_files --load FILE   (the child: loads and saves one file)
 #include <malloc.h>
 #include <sys/resource.h>
@@ -134,19 +135,27 @@ long fileBytes(const std::string& path) {
     return n;
 }
 
+std::string pathOf(const bench::HostileCase& c, long n, const std::string& folder) {
+    return folder + "/kit_hostile_" + c.name + "_" + std::to_string(n) + (c.xls ? ".xls" : ".xlsx");
+}
+
+// Makes the case's file at n; its path, or "" when it could not be written.
+std::string write(const bench::HostileCase& c, long n, const std::string& folder) {
+    const std::string path = pathOf(c, n, folder);
+    bench::FileBytes bytes;
+    std::string error;
+    if (c.make(n, bytes, error) && hostile::writeBytes(path, bytes.data(), bytes.size())) return path;
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return "";
+}
+
 // Makes the case's file at n, measures it and removes it.
 Measure run(const char* self, const bench::HostileCase& c, long n, const std::string& folder, int cpuLimit) {
-    const std::string path =
-        folder + "/kit_hostile_" + c.name + "_" + std::to_string(n) + (c.xls ? ".xls" : ".xlsx");
-    {
-        bench::FileBytes bytes;
-        std::string error;
-        if (!c.make(n, bytes, error) || !hostile::writeBytes(path, bytes.data(), bytes.size())) {
-            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-            Measure failed;
-            failed.outcome = "not_written";
-            return failed;
-        }
+    const std::string path = write(c, n, folder);
+    if (path.empty()) {
+        Measure failed;
+        failed.outcome = "not_written";
+        return failed;
     }
     malloc_trim(0);  // the child's peak counts what this process holds when it forks
     Measure m = measure(self, path, cpuLimit);
@@ -229,7 +238,7 @@ bool selected(const std::string& only, const char* name) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--load") return loadAndSave(argv[2]);
-    bool markdown = false;
+    bool markdown = false, writeOnly = false;
     std::string only, folder = "/tmp";
     int cpuLimit = 30;
     for (int i = 1; i < argc; ++i) {
@@ -238,6 +247,8 @@ int main(int argc, char** argv) {
             markdown = true;
         else if (arg == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (arg == "--write-only")
+            writeOnly = true;
         else if (arg == "--cpu-limit" && i + 1 < argc)
             cpuLimit = std::atoi(argv[++i]);
         else
@@ -247,6 +258,10 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (const bench::HostileCase& c : cases) {
         if (!selected(only, c.name)) continue;
+        if (writeOnly) {
+            for (long n : {c.n, 2 * c.n}) std::printf("%s\n", write(c, n, folder).c_str());
+            continue;
+        }
         Row row;
         row.c = &c;
         row.at = run(argv[0], c, c.n, folder, cpuLimit);

@@ -56,7 +56,7 @@ inline std::vector<HostileCase> hostileCases() {
         {"one_inline_text_in_n_cells", "one inline text of 16,000 characters in n cells", false, 40000,
          xlsx([](long n) { return inlineTexts(n, 16000, false); })},
         // Structures whose cost once grew faster than the file.
-        {"cols_whole_width", "n <col> ranges each over all 16,384 columns", false, 100000,
+        {"cols_whole_width", "n `<col>` ranges each over all 16,384 columns", false, 100000,
          xlsx(wholeWidthColumns)},
         {"merges_after_whole_column", "merge A1:A1048576, then n one-row merges B:C", false, 100000,
          xlsx(mergesAfterWholeColumn)},
@@ -85,14 +85,15 @@ inline std::vector<HostileCase> hostileCases() {
          xlsx(cyclingLongFormulas)},
         {"xls_shared_formula_over_cells", "SHRFMLA of 1,330 tokens over n FORMULA cells", true, 32768,
          xls([](long n) { return b::sharedFormulaOverCells(n); })},
-        {"unclosed_note_shapes", "legacy drawing of n bytes of \"<v:shape \", one comment", false, 1250000,
+        {"unclosed_note_shapes", "legacy drawing of n bytes of `<v:shape `, one comment", false, 1250000,
          xlsx(unclosedNoteShapes)},
         {"empty_sheets", "n empty sheets", false, 8500, xlsx(emptySheets)},
         {"names_on_missing_sheet", "n names on a missing sheet, book of 2,000 sheets", false, 150000,
          // As many sheets as names when the tests make it tiny.
          xlsx([](long n) { return namesOnMissingSheet(n, std::min(n, 2000L)); })},
         // The audit: every element asked for a flood, the worst order, a span and aliases.
-        {"cols_reversed", "n one-column <col> ranges, last column first", false, 8192, xlsx(columnsReversed)},
+        {"cols_reversed", "n one-column `<col>` ranges, last column first", false, 8192,
+         xlsx(columnsReversed)},
         {"merges_repeated", "the merge A1:B2 n times", false, 100000, xlsx(mergesRepeated)},
         {"comments_on_one_cell", "n short comments, all on A1", false, 200000, xlsx(commentsOnOneCell)},
         {"note_shapes_on_one_cell", "n whole VML note shapes, all for A1's note", false, 50000,

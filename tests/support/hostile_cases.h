@@ -114,7 +114,7 @@ inline std::vector<HostileCase> hostileCases() {
          xlsx([](long n) { return hostile::pageBreaks(n, true); })},
         {"col_breaks", "n manual column breaks, last first", false, 100000,
          xlsx([](long n) { return hostile::pageBreaks(n, false); })},
-        {"hyperlinks", "n hyperlinks (passed over)", false, 200000, xlsx(hyperlinks)},
+        {"hyperlinks", "n hyperlinks on A1 (passed over)", false, 200000, xlsx(hyperlinks)},
         {"style_flood", "n fonts, n number formats, n cell formats, n cells each its own", false, 30000,
          xlsx(hostile::styleFlood)},
         {"unused_fills_borders", "n fills and n borders no format uses", false, 100000,

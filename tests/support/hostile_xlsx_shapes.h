@@ -347,13 +347,13 @@ inline Package pageBreaks(long n, bool rows) {
     return bookPackage(book);
 }
 
-// n hyperlinks, an element the reader passes over.
+// n hyperlinks all on A1, an element the reader passes over.
 inline Package hyperlinks(long n) {
     Book book;
     book.data = oneNumber;
     book.tail = [n](const Put& put) {
         put("<hyperlinks>");
-        for (long k = 1; k <= n; ++k) put("<hyperlink ref=\"A" + num(k) + "\" location=\"S!A1\"/>");
+        for (long k = 1; k <= n; ++k) put("<hyperlink ref=\"A1\" location=\"S!A" + num(k) + "\"/>");
         put("</hyperlinks>");
     };
     return bookPackage(book);

@@ -1,8 +1,8 @@
 // The hostile shapes the benchmark measures (tests/support/hostile_cases.h),
 // made tiny: an independent reader (openpyxl, xlrd) opens every one, so the
 // benchmark times the structure it names and not a malformed file; the kit
-// loads it or refuses it with a reason; and what it loaded and saved again
-// the independent reader opens too.
+// loads it or refuses it with a reason; and in what it loaded and saved
+// again the independent reader finds as many cells with a value.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,7 +17,7 @@ namespace {
 
 constexpr long kTinyCount = 3;
 
-// Each path's verdict from the reader of its type, one line each: "ok" or the error.
+// Each path's verdict from the reader of its type, one line each: "ok <cells with a value>" or the error.
 std::vector<std::string> independentVerdicts(const std::vector<std::string>& paths) {
     std::string script =
         "import sys, openpyxl, xlrd\n"
@@ -32,11 +32,13 @@ std::vector<std::string> independentVerdicts(const std::vector<std::string>& pat
         "    try:\n"
         "        if p.endswith('.xls'):\n"
         "            b = xlrd.open_workbook(p)\n"
-        "            [s.nrows for s in b.sheets()]\n"
+        "            n = sum(1 for s in b.sheets() for r in range(s.nrows) for c in s.row(r) if c.value != "
+        "'')\n"
         "        else:\n"
         "            b = openpyxl.load_workbook(p)\n"
-        "            [s.max_row for s in b.worksheets]\n"
-        "        print('ok')\n"
+        "            n = sum(1 for s in b.worksheets for row in s.iter_rows() for c in row if c.value is not "
+        "None)\n"
+        "        print('ok %d' % n)\n"
         "    except Exception as e:\n"
         "        print(repr(e).replace('\\n', ' '))\n";
     const std::string dir = interop_test::freshDir("hostile_verdicts");
@@ -49,11 +51,12 @@ std::vector<std::string> independentVerdicts(const std::vector<std::string>& pat
     return lines;
 }
 
-TEST(HostileShapes, IndependentReadersOpenEachAndWhatTheKitSavesAgain) {
+TEST(HostileShapes, IndependentReadersOpenEachAndFindTheSameCellsInWhatTheKitSaves) {
     ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
     ZXL_REQUIRE_READER(zxl_test::Reader::Xlrd);
     const std::string dir = interop_test::freshDir("hostile_shapes");
-    std::vector<std::string> made, saved, names;
+    std::vector<std::string> made, saved, names, savedNames;
+    std::vector<std::size_t> madeOfSaved;
     for (const bench::HostileCase& c : bench::hostileCases()) {
         if (c.once) continue;
         const std::string ext = c.xls ? ".xls" : ".xlsx";
@@ -72,15 +75,22 @@ TEST(HostileShapes, IndependentReadersOpenEachAndWhatTheKitSavesAgain) {
         }
         const std::string copy = dir + "/saved_" + c.name + ext;
         const std::wstring wide(copy.begin(), copy.end());
-        EXPECT_TRUE(book->save(wide.c_str())) << c.name << ": " << book->errorMessage();
+        if (!book->save(wide.c_str())) {
+            EXPECT_STRNE(book->errorMessage(), "") << c.name << " not saved, without a reason";
+            continue;
+        }
         saved.push_back(copy);
+        madeOfSaved.push_back(made.size() - 1);
     }
     const std::vector<std::string> madeVerdicts = independentVerdicts(made);
     ASSERT_EQ(madeVerdicts.size(), made.size());
-    for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(madeVerdicts[i], "ok") << names[i];
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(madeVerdicts[i].substr(0, 3), "ok ") << names[i] << ": " << madeVerdicts[i];
+    // What the kit saved holds the cells the file held: "ok <count of cells with a value>".
     const std::vector<std::string> savedVerdicts = independentVerdicts(saved);
     ASSERT_EQ(savedVerdicts.size(), saved.size());
-    for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(savedVerdicts[i], "ok") << saved[i];
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(savedVerdicts[i], madeVerdicts[madeOfSaved[i]]) << names[madeOfSaved[i]];
 }
 
 }  // namespace

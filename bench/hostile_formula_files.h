@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/xlsx/zip_writer.h"
+#include "tests/support/hostile_xlsx_shapes.h"
 
 namespace bench {
 
@@ -16,22 +17,8 @@ constexpr int kHostileCells = 10000;
 constexpr std::size_t kSharedFormulaChars = 8001;
 constexpr std::size_t kRepeatedFormulaChars = 8190;
 
-// "A1+A1+...": references the reader shifts for every cell of a shared formula.
-inline std::string referenceChain(std::size_t chars) {
-    std::string text = "A1";
-    while (text.size() + 3 <= chars) text += "+A1";
-    while (text.size() < chars) text += '1';  // A11, A111: still a reference
-    return text;
-}
-
-// "A1+1+1+...": one reference among constants, so every cell's shifted text
-// stays within a formula's length and is a distinct text of its own to check.
-inline std::string oneReferenceChain(std::size_t chars) {
-    std::string text = "A1";
-    while (text.size() + 2 <= chars) text += "+1";
-    while (text.size() < chars) text += '1';
-    return text;
-}
+using hostile::oneReferenceChain;
+using hostile::referenceChain;
 
 inline std::string sharedFormulaSheet() {
     std::string xml = "<row r=\"1\"><c r=\"B1\"><f t=\"shared\" si=\"0\" ref=\"B1:B" +

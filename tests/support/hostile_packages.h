@@ -51,39 +51,98 @@ inline std::string longText(std::size_t chars, long n, bool distinct) {
     return std::string(chars > tail.size() ? chars - tail.size() : 0, 'a') + tail;
 }
 
-// A package of one sheet "S" whose body is written by sheetBody between
-// <sheetData> and </sheetData>; after follows it (a legacy drawing's
-// reference). extra parts are added, and the workbook's relationships list
-// the shared strings when there are some.
-inline Package sheetPackage(std::function<void(const Put&)> sheetBody, const std::string& after,
-                            Package extra, bool sharedStrings) {
+using Writer = std::function<void(const Put&)>;
+
+// What a generated book holds beyond its skeleton. The first sheet "S" is
+// written from head (between <worksheet> and <sheetData>), data (inside
+// <sheetData>) and tail (after it), with relationships sheetRels (a list of
+// <Relationship>); emptySheets more sheets follow, each an empty part of its
+// own, then aliasSheets more whose relationships all name the first sheet's
+// part. The styles and shared strings parts are written when given.
+struct Book {
+    Writer head, data, tail;
+    std::string sheetRels;
+    long emptySheets = 0, aliasSheets = 0;
+    Writer definedNames;  // inside <definedNames>
+    Writer styles, sharedStrings;
+    Package extra;
+};
+
+inline const char* const kSheetPart = "xl/worksheets/sheet1.xml";
+
+inline Package bookPackage(Book book) {
+    const long sheets = 1 + book.emptySheets + book.aliasSheets;
+    const long empties = book.emptySheets;
+    auto sheetPart = [empties](long i) {
+        return i == 1 || i > 1 + empties ? std::string("worksheets/sheet1.xml")
+                                         : "worksheets/sheet" + std::to_string(i) + ".xml";
+    };
     Package parts = {
-        fixed("[Content_Types].xml",
-              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-              "<Default Extension=\"rels\" "
-              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-              "<Default Extension=\"vml\" "
-              "ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>"
-              "<Override PartName=\"/xl/workbook.xml\" "
-              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-              "</Types>"),
-        fixed("_rels/.rels", relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))),
-        fixed("xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRels +
-                                     "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-                                     "</workbook>"),
         fixed(
-            "xl/_rels/workbook.xml.rels",
-            relationships(relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
-                          (sharedStrings ? relationship("rId2", "sharedStrings", "sharedStrings.xml") : ""))),
-        {"xl/worksheets/sheet1.xml",
-         [sheetBody, after](const Put& put) {
-             put("<worksheet xmlns=\"" + kMain + "\" xmlns:r=\"" + kRels + "\"><sheetData>");
-             sheetBody(put);
-             put("</sheetData>" + after + "</worksheet>");
+            "[Content_Types].xml",
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">" +
+                std::string(book.styles ? "<Override PartName=\"/xl/styles.xml\" "
+                                          "ContentType=\"application/"
+                                          "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                                        : "") +
+                (book.sharedStrings ? "<Override PartName=\"/xl/sharedStrings.xml\" "
+                                      "ContentType=\"application/"
+                                      "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                                    : "") +
+                "<Default Extension=\"rels\" "
+                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                "<Default Extension=\"vml\" "
+                "ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>"
+                "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+                "<Override PartName=\"/xl/workbook.xml\" "
+                "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                "</Types>"),
+        fixed("_rels/.rels", relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))),
+        {"xl/workbook.xml",
+         [sheets, names = book.definedNames](const Put& put) {
+             put("<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRels + "\"><sheets>");
+             for (long i = 1; i <= sheets; ++i) {
+                 const std::string n = std::to_string(i);
+                 put("<sheet name=\"S" + (i == 1 ? "" : n) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n +
+                     "\"/>");
+             }
+             put("</sheets>");
+             if (names) {
+                 put("<definedNames>");
+                 names(put);
+                 put("</definedNames>");
+             }
+             put("</workbook>");
+         }},
+        {"xl/_rels/workbook.xml.rels",
+         [sheets, sheetPart, styles = bool(book.styles), strings = bool(book.sharedStrings)](const Put& put) {
+             put("<Relationships xmlns=\"" + kPackageRels + "\">");
+             for (long i = 1; i <= sheets; ++i)
+                 put(relationship("rId" + std::to_string(i), "worksheet", sheetPart(i)));
+             if (styles) put(relationship("rIdStyles", "styles", "styles.xml"));
+             if (strings) put(relationship("rIdStrings", "sharedStrings", "sharedStrings.xml"));
+             put("</Relationships>");
+         }},
+        {kSheetPart,
+         [head = book.head, data = book.data, tail = book.tail](const Put& put) {
+             put("<worksheet xmlns=\"" + kMain + "\" xmlns:r=\"" + kRels + "\">");
+             if (head) head(put);
+             put("<sheetData>");
+             if (data) data(put);
+             put("</sheetData>");
+             if (tail) tail(put);
+             put("</worksheet>");
          }},
     };
-    for (Part& part : extra) parts.push_back(std::move(part));
+    for (long i = 2; i <= 1 + empties; ++i)
+        parts.push_back(
+            fixed("xl/" + sheetPart(i), "<worksheet xmlns=\"" + kMain + "\"><sheetData/></worksheet>"));
+    if (!book.sheetRels.empty())
+        parts.push_back(fixed("xl/worksheets/_rels/sheet1.xml.rels", relationships(book.sheetRels)));
+    if (book.styles) parts.push_back({"xl/styles.xml", book.styles});
+    if (book.sharedStrings) parts.push_back({"xl/sharedStrings.xml", book.sharedStrings});
+    for (Part& part : book.extra) parts.push_back(std::move(part));
     return parts;
 }
 
@@ -93,27 +152,29 @@ inline void oneNumber(const Put& put) {
 
 // entries shared strings, each the same text of chars characters, which no cell uses.
 inline Package unusedSharedStrings(long entries, std::size_t chars) {
-    Part strings{"xl/sharedStrings.xml", [entries, chars](const Put& put) {
-                     put("<sst xmlns=\"" + kMain + "\" count=\"" + std::to_string(entries) +
-                         "\" uniqueCount=\"" + std::to_string(entries) + "\">");
-                     const std::string item = "<si><t>" + longText(chars, 0, false) + "</t></si>";
-                     for (long i = 0; i < entries; ++i) put(item);
-                     put("</sst>");
-                 }};
-    return sheetPackage(oneNumber, "", {strings}, true);
+    Book book;
+    book.data = oneNumber;
+    book.sharedStrings = [entries, chars](const Put& put) {
+        put("<sst xmlns=\"" + kMain + "\" count=\"" + std::to_string(entries) + "\" uniqueCount=\"" +
+            std::to_string(entries) + "\">");
+        const std::string item = "<si><t>" + longText(chars, 0, false) + "</t></si>";
+        for (long i = 0; i < entries; ++i) put(item);
+        put("</sst>");
+    };
+    return bookPackage(book);
 }
 
 // cells inline texts of chars characters, one a row: each different, or (not distinct) all the same.
 inline Package inlineTexts(long cells, std::size_t chars, bool distinct = true) {
-    return sheetPackage(
-        [cells, chars, distinct](const Put& put) {
-            for (long r = 1; r <= cells; ++r) {
-                const std::string n = std::to_string(r);
-                put("<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" +
-                    longText(chars, r, distinct) + "</t></is></c></row>");
-            }
-        },
-        "", {}, false);
+    Book book;
+    book.data = [cells, chars, distinct](const Put& put) {
+        for (long r = 1; r <= cells; ++r) {
+            const std::string n = std::to_string(r);
+            put("<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" +
+                longText(chars, r, distinct) + "</t></is></c></row>");
+        }
+    };
+    return bookPackage(book);
 }
 
 inline std::string noteShape(long row, long col) {
@@ -160,11 +221,13 @@ inline Package pilesOfComments(long comments, long onFirstCell, std::size_t char
                      }
                      put("</xml>");
                  }};
-    Part links{"xl/worksheets/_rels/sheet1.xml.rels", [](const Put& put) {
-                   put(relationships(relationship("rId1", "comments", "../comments1.xml") +
-                                     relationship("rId2", "vmlDrawing", "../drawings/vmlDrawing1.vml")));
-               }};
-    return sheetPackage(oneNumber, "<legacyDrawing r:id=\"rId2\"/>", {list, drawing, links}, false);
+    Book book;
+    book.data = oneNumber;
+    book.tail = [](const Put& put) { put("<legacyDrawing r:id=\"rId2\"/>"); };
+    book.sheetRels = relationship("rId1", "comments", "../comments1.xml") +
+                     relationship("rId2", "vmlDrawing", "../drawings/vmlDrawing1.vml");
+    book.extra = {list, drawing};
+    return bookPackage(book);
 }
 
 }  // namespace hostile

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -68,6 +69,21 @@ std::string missingReader(Reader reader) {
                    ssconvertPath() + ")";
     }
     return "unknown reader";
+}
+
+std::vector<std::string> outputLines(const std::string& command, int& status) {
+    std::vector<std::string> lines;
+    status = -1;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return lines;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        std::string line = buffer;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        lines.push_back(line);
+    }
+    status = pclose(pipe);
+    return lines;
 }
 
 }  // namespace zxl_test

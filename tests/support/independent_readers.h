@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zxl_test {
 
@@ -33,6 +34,9 @@ const char* sofficePath();
 
 // The path of gnumeric's converter.
 const char* ssconvertPath();
+
+// The lines a command prints, each without its line end; its status from pclose in status.
+std::vector<std::string> outputLines(const std::string& command, int& status);
 
 }  // namespace zxl_test
 

@@ -72,16 +72,9 @@ std::vector<std::string> renderWithXlrd(const std::vector<std::wstring>& texts) 
         std::string(ZXL_PYTHON) + " " + ZXL_SOURCE_DIR + "/tests/kit/formula/xlrd_render.py " + input;
     for (const auto& e : book.externSheets)
         command += " " + std::to_string(e.first) + ":" + std::to_string(e.second);
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return lines;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        std::string line = buffer;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        lines.push_back(line);
-    }
-    EXPECT_EQ(pclose(pipe), 0);
+    int status = 0;
+    std::vector<std::string> lines = zxl_test::outputLines(command, status);
+    EXPECT_EQ(status, 0);
     std::remove(input.c_str());
     return lines;
 }

@@ -224,7 +224,12 @@ bool ZipReader::Inflow::admit(const Mark& mark, std::string& error) {
 }
 
 bool ZipReader::Inflow::drainInto(const Sink& sink, std::string& error) {
-    std::vector<char> buffer(kChunkBytes);
+    // A buffer no bigger than the part needs: a package of a hundred thousand
+    // small parts must not clear a full chunk for each. A size that lies
+    // low only makes the chunks smaller.
+    constexpr std::uint64_t kLeastChunkBytes = 4096;
+    std::vector<char> buffer(static_cast<std::size_t>(
+        std::min<std::uint64_t>(kChunkBytes, std::max(declared_ + 1, kLeastChunkBytes))));
     for (;;) {
         Mark mark;
         long long n = pull(buffer.data(), buffer.size(), mark, error);

@@ -1,9 +1,11 @@
 // The box sizes of notes, from the shapes of a sheet's legacy drawing (VML),
 // taken as the part streams by. The part is read for nothing else, so it is
-// never held whole: only the shape being read, and at most kMaxShapeBytes of
-// it. VML written by Excel is not always well-formed XML, so it is scanned
-// as text: a shape runs from an opening "<v:shape" to the first "</v:shape>"
-// after it, and the openings inside a shape read are passed over.
+// never held whole: only the bytes from the oldest opening still waiting for
+// its close, at most kMaxShapeBytes of them (and as many again already done
+// with, let go of together). VML written by Excel is not always well-formed
+// XML, so it is scanned as text: a shape runs from an opening "<v:shape" to
+// the first "</v:shape>" after it, and the openings inside a shape read are
+// passed over.
 //
 // Each byte is looked at a bounded number of times whatever the chunks: the
 // openings still waiting for their close are queued, and a close takes the

@@ -66,10 +66,7 @@ bool BookImpl::readNames(const unsigned char* data, std::size_t size) {
             do unique = name + L" (" + std::to_wstring(n++) + L")";
             while (sheetNameTaken(unique, nullptr));
         }
-        auto sheet = std::make_unique<SheetImpl>(this, unique);
-        live_.insert(static_cast<const libxl::Sheet*>(sheet.get()));
-        countSheetName(unique, 1);
-        sheets_.push_back(std::move(sheet));
+        appendSheet(std::make_unique<SheetImpl>(this, unique));
     }
     return ok();
 }

@@ -64,6 +64,7 @@ void BookImpl::reset() {
     }
     sheets_.clear();
     sheetNames_.clear();
+    sheetPlaces_.clear();
     formats_.clear();
     fonts_.clear();
     live_.clear();
@@ -73,7 +74,7 @@ void BookImpl::reset() {
     customFormatIds_.clear();
     pictures_.clear();
     names_.clear();
-    nameCounts_.clear();
+    namePlaces_.clear();
     activeSheet_ = 0;
     date1904_ = false;
     // rgbMode_ is how the caller wants colours, not content: it survives, so
@@ -101,11 +102,16 @@ libxl::Sheet* BookImpl::addSheet(const wchar_t* name, libxl::Sheet* initSheet) {
     auto sheet = std::make_unique<SheetImpl>(this, text);
     if (source) copySheet(*source, *sheet);
     SheetImpl* result = sheet.get();
-    live_.insert(static_cast<const libxl::Sheet*>(result));
-    countSheetName(text, 1);
-    sheets_.push_back(std::move(sheet));
+    appendSheet(std::move(sheet));
     ok();
     return result;
+}
+
+void BookImpl::appendSheet(std::unique_ptr<SheetImpl> sheet) {
+    live_.insert(static_cast<const libxl::Sheet*>(sheet.get()));
+    sheetNames_.emplace(foldedName(sheet->nameText()), sheet.get());
+    sheetPlaces_.emplace(sheet.get(), static_cast<int>(sheets_.size()));
+    sheets_.push_back(std::move(sheet));
 }
 
 libxl::Sheet* BookImpl::getSheet(int index) const {
@@ -131,10 +137,13 @@ bool BookImpl::delSheet(int index) {
     sheet->followSheetName(sheet->nameText(), std::wstring());
     eraseNamesIf([&](const DefinedName& n) { return n.sheet == sheet || n.scope == sheet; });
     live_.erase(static_cast<const libxl::Sheet*>(sheet));
-    countSheetName(sheet->nameText(), -1);
+    sheetNames_.erase(foldedName(sheet->nameText()));
+    sheetPlaces_.erase(sheet);
     sheet->discard();
     deadSheets_.push_back(std::move(sheets_[static_cast<std::size_t>(index)]));
     sheets_.erase(sheets_.begin() + index);
+    for (std::size_t i = static_cast<std::size_t>(index); i < sheets_.size(); ++i)
+        sheetPlaces_[sheets_[i].get()] = static_cast<int>(i);
     if (activeSheet_ >= static_cast<int>(sheets_.size())) {
         activeSheet_ = sheets_.empty() ? 0 : static_cast<int>(sheets_.size()) - 1;
     } else if (activeSheet_ > index) {
@@ -158,28 +167,26 @@ bool BookImpl::setActiveSheet(int index) {
 }
 
 int BookImpl::sheetIndexOf(const SheetImpl* sheet) const {
-    for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        if (sheets_[i].get() == sheet) return static_cast<int>(i);
-    }
-    return -1;
+    auto found = sheetPlaces_.find(sheet);
+    return found == sheetPlaces_.end() ? -1 : found->second;
 }
 
 bool BookImpl::sheetNameTaken(const std::wstring& name, const SheetImpl* except) const {
-    auto found = sheetNames_.find(foldedName(name));
-    if (found == sheetNames_.end() || found->second <= 0) return false;
-    if (except && equalNoCase(except->nameText(), name)) return found->second > 1;
-    return true;
+    const SheetImpl* holder = sheetNamed(name);
+    return holder && holder != except;
 }
 
-void BookImpl::countSheetName(const std::wstring& name, int delta) {
-    auto at = sheetNames_.emplace(foldedName(name), 0).first;
-    at->second += delta;
-    if (at->second <= 0) sheetNames_.erase(at);
+SheetImpl* BookImpl::sheetNamed(std::wstring_view name) const {
+    auto found = sheetNames_.find(foldedName(name));
+    return found == sheetNames_.end() ? nullptr : found->second;
 }
 
 void BookImpl::sheetRenamed(const std::wstring& from, const std::wstring& to) {
-    countSheetName(from, -1);
-    countSheetName(to, 1);
+    auto found = sheetNames_.find(foldedName(from));
+    if (found == sheetNames_.end()) return;
+    SheetImpl* sheet = found->second;
+    sheetNames_.erase(found);
+    sheetNames_.emplace(foldedName(to), sheet);
 }
 
 // ---- formats and fonts -------------------------------------------------------

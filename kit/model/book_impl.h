@@ -148,6 +148,8 @@ public:
     bool okWithNotice(const std::string& notice) const;
     // Whether another sheet than except already has this name (ignoring case).
     bool sheetNameTaken(const std::wstring& name, const SheetImpl* except) const;
+    // The sheet of this name (ignoring case); null when there is none.
+    SheetImpl* sheetNamed(std::wstring_view name) const;
     // Keeps the name index in step when a sheet of this book is renamed.
     void sheetRenamed(const std::wstring& from, const std::wstring& to);
     // This book's copy of a font of any book: the same object for one of
@@ -192,11 +194,12 @@ private:
     std::unique_ptr<StringPool> pool_;
     formula::CheckCache formulaChecks_;
     std::vector<std::unique_ptr<SheetImpl>> sheets_;
-    // Case-folded names of the sheets, with how many sheets carry each: a
-    // name check costs the same for the ten-thousandth sheet of a file as
-    // for the first.
-    std::unordered_map<std::wstring, int> sheetNames_;
-    void countSheetName(const std::wstring& name, int delta);
+    // Each sheet by its case-folded name (no two sheets share one), and each
+    // sheet's place in sheets_: finding a sheet by name or a sheet's index
+    // costs the same for the ten-thousandth sheet of a file as for the first.
+    std::unordered_map<std::wstring, SheetImpl*> sheetNames_;
+    std::unordered_map<const SheetImpl*, int> sheetPlaces_;
+    void appendSheet(std::unique_ptr<SheetImpl> sheet);
     std::vector<std::unique_ptr<FormatImpl>> formats_;
     std::vector<std::unique_ptr<FontImpl>> fonts_;
     std::unordered_set<const void*> live_;
@@ -206,9 +209,21 @@ private:
     std::unordered_map<std::wstring, int> customFormatIds_;
     std::vector<PictureEntry> pictures_;
     std::vector<DefinedName> names_;
-    // Case-folded names with how many scopes define each: a file of thousands
-    // of names loads without comparing each new name with every other.
-    std::unordered_map<std::wstring, int> nameCounts_;
+    // Where each name stands in names_, by its case-folded name and scope: a
+    // file of thousands of names loads without comparing each new name with
+    // every other.
+    struct NameKey {
+        std::wstring folded;
+        const SheetImpl* scope;
+        bool operator==(const NameKey& o) const { return scope == o.scope && folded == o.folded; }
+    };
+    struct NameKeyHash {
+        std::size_t operator()(const NameKey& k) const {
+            return std::hash<std::wstring>()(k.folded) ^ (std::hash<const void*>()(k.scope) * 31);
+        }
+    };
+    std::unordered_map<NameKey, std::size_t, NameKeyHash> namePlaces_;
+    void placeNamesFrom(std::size_t first);
     std::wstring nameFormula_;  // the text definedName last handed out for a range
     int activeSheet_ = 0;
     bool date1904_ = false;

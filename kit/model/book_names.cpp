@@ -31,40 +31,35 @@ std::string checkName(std::wstring_view name, const Limits& limits) {
 }  // namespace
 
 void BookImpl::putName(DefinedName name) {
-    int& count = nameCounts_[foldedName(name.name)];
-    if (count > 0) {
-        for (DefinedName& n : names_) {
-            if (n.scope == name.scope && equalNoCase(n.name, name.name)) {
-                n = std::move(name);
-                return;
-            }
-        }
+    auto placed = namePlaces_.emplace(NameKey{foldedName(name.name), name.scope}, names_.size());
+    if (!placed.second) {
+        names_[placed.first->second] = std::move(name);
+        return;
     }
-    ++count;
     names_.push_back(std::move(name));
 }
 
+// Renumbers the places of the names from first on, after names before them went.
+void BookImpl::placeNamesFrom(std::size_t first) {
+    for (std::size_t i = first; i < names_.size(); ++i)
+        namePlaces_[NameKey{foldedName(names_[i].name), names_[i].scope}] = i;
+}
+
 void BookImpl::eraseNamesIf(const std::function<bool(DefinedName&)>& erase) {
-    auto kept = std::remove_if(names_.begin(), names_.end(), [&](DefinedName& n) {
-        if (!erase(n)) return false;
-        auto found = nameCounts_.find(foldedName(n.name));
-        if (found != nameCounts_.end() && --found->second <= 0) nameCounts_.erase(found);
-        return true;
-    });
-    names_.erase(kept, names_.end());
+    names_.erase(std::remove_if(names_.begin(), names_.end(), [&](DefinedName& n) { return erase(n); }),
+                 names_.end());
+    namePlaces_.clear();
+    placeNamesFrom(0);
 }
 
 bool BookImpl::dropName(std::wstring_view name, const SheetImpl* scope) {
-    auto counted = nameCounts_.find(foldedName(name));
-    if (counted == nameCounts_.end()) return false;
-    for (auto it = names_.begin(); it != names_.end(); ++it) {
-        if (it->scope == scope && equalNoCase(it->name, name)) {
-            names_.erase(it);
-            if (--counted->second <= 0) nameCounts_.erase(counted);
-            return true;
-        }
-    }
-    return false;
+    auto found = namePlaces_.find(NameKey{foldedName(name), scope});
+    if (found == namePlaces_.end()) return false;
+    const std::size_t at = found->second;
+    namePlaces_.erase(found);
+    names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(at));
+    placeNamesFrom(at);
+    return true;
 }
 
 void BookImpl::rewriteNameFormulas(const std::function<bool(const std::wstring&, std::wstring&)>& rewrite) {
@@ -159,13 +154,8 @@ bool BookImpl::setDefinedName(const wchar_t* name, const wchar_t* formula, int s
     DefinedName entry{text, scope, nullptr, CellRange{}, hidden, {}};
     std::vector<NameArea> areas;
     if (parseNameAreas(body, limits_, areas) && areas.size() == 1 && areas[0].absolute) {
-        for (auto& sheet : sheets_) {
-            if (equalNoCase(sheet->nameText(), areas[0].sheet)) {
-                entry.sheet = sheet.get();
-                entry.range = areas[0].range;
-                break;
-            }
-        }
+        entry.sheet = sheetNamed(areas[0].sheet);
+        if (entry.sheet) entry.range = areas[0].range;
     }
     if (!entry.sheet) entry.formula = std::move(body);
     putName(std::move(entry));

@@ -11,10 +11,43 @@ bool sameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
     return true;
 }
 
+namespace {
+
+std::wstring upperCased(const std::wstring& name) {
+    std::wstring out = name;
+    for (wchar_t& c : out) c = wchar_t(std::towupper(wint_t(c)));
+    return out;
+}
+
+}  // namespace
+
+void XlsBookContext::indexSheets() const {
+    if (sheets.size() < sheetsIndexed_) sheetsIndexed_ = 0, sheetIndex_.clear();
+    for (; sheetsIndexed_ < sheets.size(); ++sheetsIndexed_)
+        sheetIndex_.emplace(upperCased(sheets[sheetsIndexed_]), int(sheetsIndexed_));
+}
+
+void XlsBookContext::indexNames() const {
+    if (names.size() < namesIndexed_) namesReplaced();
+    for (; namesIndexed_ < names.size(); ++namesIndexed_) {
+        const DefinedName& d = names[namesIndexed_];
+        nameIndex_.emplace(std::make_pair(upperCased(d.name), d.scope < 0 ? -1 : d.scope),
+                           int(namesIndexed_));
+    }
+}
+
+void XlsBookContext::indexExterns() const {
+    if (externs.size() < externsIndexed_) externsIndexed_ = 0, externIndex_.clear();
+    for (; externsIndexed_ < externs.size(); ++externsIndexed_) {
+        const ExternEntry& e = externs[externsIndexed_];
+        externIndex_.emplace(std::make_tuple(e.supBook, e.firstSheet, e.lastSheet), int(externsIndexed_));
+    }
+}
+
 int XlsBookContext::sheetIndex(const std::wstring& name) const {
-    for (size_t i = 0; i < sheets.size(); ++i)
-        if (sameNameIgnoringCase(sheets[i], name)) return int(i);
-    return -1;
+    indexSheets();
+    auto found = sheetIndex_.find(upperCased(name));
+    return found == sheetIndex_.end() ? -1 : found->second;
 }
 
 std::wstring XlsBookContext::sheetName(int index) const {
@@ -30,6 +63,7 @@ int XlsBookContext::selfSupBook() {
     supBooks.insert(supBooks.begin(), s);
     // Entries made so far refer to books after the inserted one.
     for (auto& e : externs) ++e.supBook;
+    externsIndexed_ = 0, externIndex_.clear();
     return 0;
 }
 
@@ -44,10 +78,9 @@ int XlsBookContext::addInSupBook() {
 
 int XlsBookContext::externSheet(int firstSheet, int lastSheet) {
     int self = selfSupBook();
-    for (size_t i = 0; i < externs.size(); ++i)
-        if (externs[i].supBook == self && externs[i].firstSheet == firstSheet &&
-            externs[i].lastSheet == lastSheet)
-            return int(i);
+    indexExterns();
+    auto found = externIndex_.find(std::make_tuple(self, firstSheet, lastSheet));
+    if (found != externIndex_.end()) return found->second;
     if (externs.size() >= 65535) return -1;
     externs.push_back({self, firstSheet, lastSheet});
     return int(externs.size() - 1);
@@ -64,12 +97,14 @@ bool XlsBookContext::externSheetRange(int ixti, int* firstSheet, int* lastSheet)
 }
 
 int XlsBookContext::nameIndex(const std::wstring& name, int sheetScope) const {
-    int global = 0;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (!sameNameIgnoringCase(names[i].name, name)) continue;
-        if (names[i].scope == sheetScope && sheetScope >= 0) return int(i + 1);
-        if (names[i].scope < 0 && global == 0) global = int(i + 1);
-    }
+    // A name of the formula's sheet comes before a global one of that name.
+    indexNames();
+    const std::wstring key = upperCased(name);
+    if (sheetScope >= 0)
+        if (auto local = nameIndex_.find({key, sheetScope}); local != nameIndex_.end())
+            return local->second + 1;
+    auto found = nameIndex_.find({key, -1});
+    int global = found == nameIndex_.end() ? 0 : found->second + 1;
     if (global == 0 && defineMissingNames && !name.empty() && names.size() < 65535) {
         DefinedName d;
         d.name = name;

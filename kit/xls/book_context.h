@@ -1,7 +1,11 @@
 // What formulas see of a book being read or written: sheet names, the
 // EXTERNSHEET table, defined names and add-in function names.
 #pragma once
+#include <map>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "formula/formula.h"
@@ -50,6 +54,25 @@ public:
 
     int selfSupBook();
     int addInSupBook();
+    // To be called when names is given other contents than those it grew by.
+    void namesReplaced() const { namesIndexed_ = 0, nameIndex_.clear(); }
+
+private:
+    // Indexes over the lists above, brought up to date at each lookup with
+    // the entries added since (the lists only grow between lookups), so that
+    // a book of thousands of sheets and names costs no scan of them all for
+    // each formula that names one.
+    void indexSheets() const;
+    void indexNames() const;
+    void indexExterns() const;
+    mutable std::unordered_map<std::wstring, int> sheetIndex_;  // upper-cased name to first index
+    mutable std::size_t sheetsIndexed_ = 0;
+    // Upper-cased name and scope (-1 global) to the first index.
+    mutable std::map<std::pair<std::wstring, int>, int> nameIndex_;
+    mutable std::size_t namesIndexed_ = 0;
+    // Book, first and last sheet to the first index.
+    mutable std::map<std::tuple<int, int, int>, int> externIndex_;
+    mutable std::size_t externsIndexed_ = 0;
 };
 
 // Case-insensitive comparison as sheet and defined names use.

@@ -92,6 +92,7 @@ struct RawSheet {
     int state = 0;
     int type = 0;  // 0 worksheet; charts and macro sheets are skipped
     libxl::Sheet* sheet = nullptr;
+    int bookIndex = -1;                       // the sheet's index in the book, once added
     std::optional<model::SheetImport> cells;  // the same sheet's cells, once added
 };
 

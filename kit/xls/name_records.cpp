@@ -158,6 +158,7 @@ void collectNames(WriteState& s) {
         bodies.push_back(std::move(s.nameBodies[i]));
     }
     s.ctx.names = std::move(names);
+    s.ctx.namesReplaced();
     s.nameBodies = std::move(bodies);
     std::vector<BookName> kept;
     for (BookName& p : pending) {
@@ -312,24 +313,13 @@ bool readNameRecord(const Record& r, ReadState& s) {
     return true;
 }
 
-namespace {
-
-libxl::Sheet* sheetAt(ReadState& s, int index) {
-    if (index < 0 || size_t(index) >= s.sheets.size()) return nullptr;
-    return s.sheets[size_t(index)].sheet;
-}
-
-}  // namespace
-
 void applyNames(ReadState& s) {
     for (const RawName& n : s.names) {
         int scope = libxl::SCOPE_WORKBOOK;
         if (n.scope >= 0) {
             // Scope is a sheet position of the file; only worksheets became book sheets.
-            libxl::Sheet* scoped = sheetAt(s, n.scope);
-            scope = -1;
-            for (int i = 0; scoped && i < s.book.sheetCount(); ++i)
-                if (s.book.getSheet(i) == scoped) scope = i;
+            if (size_t(n.scope) >= s.sheets.size()) continue;
+            scope = s.sheets[size_t(n.scope)].bookIndex;
             if (scope < 0) continue;
         }
         // A name without a definition (one a formula refers to) defines nothing.

@@ -194,9 +194,7 @@ bool read(model::BookImport& import, const unsigned char* data, std::size_t size
     for (const RawSheet& raw : s.sheets) s.ctx.sheets.push_back(raw.name);
     for (const RawName& n : s.names) s.ctx.names.push_back({n.name, n.scope, n.builtin});
 
-    std::vector<int> bookIndexOf(s.sheets.size(), -1);
-    for (size_t i = 0; i < s.sheets.size(); ++i) {
-        RawSheet& raw = s.sheets[i];
+    for (RawSheet& raw : s.sheets) {
         if (raw.type != 0) continue;  // charts and macro sheets are not kept
         raw.cells = import.addSheet(raw.name.c_str());
         if (!raw.cells) {
@@ -205,20 +203,21 @@ bool read(model::BookImport& import, const unsigned char* data, std::size_t size
         }
         raw.sheet = &raw.cells->sheet();
         if (raw.state) raw.sheet->setHidden(libxl::SheetState(raw.state));
-        bookIndexOf[i] = book.sheetCount() - 1;
+        raw.bookIndex = book.sheetCount() - 1;
     }
     readDrawingGroup(s);
     applyNames(s);
     for (size_t i = 0; i < s.sheets.size(); ++i) {
         if (!s.sheets[i].sheet) continue;
-        if (range.sheetIndex >= 0 && bookIndexOf[i] != range.sheetIndex) continue;
+        if (range.sheetIndex >= 0 && s.sheets[i].bookIndex != range.sheetIndex) continue;
         if (!readSheet(s, s.sheets[i], int(i), stream)) {
             error = s.error;
             return false;
         }
     }
-    if (s.activeTab >= 0 && size_t(s.activeTab) < bookIndexOf.size() && bookIndexOf[size_t(s.activeTab)] >= 0)
-        book.setActiveSheet(bookIndexOf[size_t(s.activeTab)]);
+    if (s.activeTab >= 0 && size_t(s.activeTab) < s.sheets.size() &&
+        s.sheets[size_t(s.activeTab)].bookIndex >= 0)
+        book.setActiveSheet(s.sheets[size_t(s.activeTab)].bookIndex);
     return true;
 }
 

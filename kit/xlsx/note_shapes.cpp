@@ -1,6 +1,5 @@
 #include "note_shapes.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,36 +51,55 @@ bool endsName(char c) {
 
 void NoteShapes::feed(std::string_view bytes) {
     window_.append(bytes.data(), bytes.size());
-    std::size_t pos = 0, keep = 0;
     for (;;) {
-        const std::size_t start = window_.find(kOpen.data(), pos, kOpen.size());
-        if (start == std::string::npos) {
-            // The start of a shape may be cut off at the end.
-            keep = std::max(pos, window_.size() > kOpen.size() ? window_.size() - kOpen.size() : 0);
+        const void* found = std::memchr(window_.data() + scanned_, '<', window_.size() - scanned_);
+        if (!found) {
+            scanned_ = window_.size();
             break;
         }
-        const std::size_t after = start + kOpen.size();
-        if (after >= window_.size()) {
-            keep = start;
+        const std::size_t at = static_cast<const char*>(found) - window_.data();
+        // Either tag may be cut off at the end: wait for the bytes that tell.
+        if (window_.size() - at < kClose.size()) {
+            scanned_ = at;
             break;
         }
-        if (!endsName(window_[after])) {
-            pos = after;
-            continue;
+        const std::string_view here = std::string_view(window_).substr(at, kClose.size());
+        if (here.substr(0, kOpen.size()) == kOpen && endsName(here[kOpen.size()])) {
+            openings_.push_back(base_ + at);
+            scanned_ = at + kOpen.size();
+        } else if (here == kClose) {
+            scanned_ = at + kClose.size();
+            close(base_ + at);
+        } else {
+            scanned_ = at + 1;
         }
-        const std::size_t end = window_.find(kClose.data(), after, kClose.size());
-        if (end == std::string::npos && window_.size() - start <= kMaxShapeBytes) {
-            keep = start;
-            break;
-        }
-        if (end == std::string::npos || end - start > kMaxShapeBytes) {
-            pos = after;  // whether it has ended yet or not
-            continue;
-        }
-        shape(after, end);
-        pos = end;
     }
-    window_.erase(0, keep);
+    // No close yet to come can reach an opening this far back.
+    dropOpeningsBefore(base_ + scanned_);
+    // The bytes before the oldest opening are done with; they are let go once
+    // they outnumber the rest, so that each byte is moved at most once.
+    const std::size_t keep =
+        openings_.empty() ? scanned_ : static_cast<std::size_t>(openings_.front() - base_);
+    if (keep >= window_.size() - keep) {
+        window_.erase(0, keep);
+        base_ += keep;
+        scanned_ -= keep;
+    }
+}
+
+void NoteShapes::dropOpeningsBefore(std::uint64_t closeAt) {
+    while (!openings_.empty() && closeAt - openings_.front() > kMaxShapeBytes) openings_.pop_front();
+}
+
+// A close at the given place ends the shape of the oldest opening near
+// enough; the openings inside that shape are passed over, and those too far
+// back were never a note's.
+void NoteShapes::close(std::uint64_t at) {
+    dropOpeningsBefore(at);
+    if (openings_.empty()) return;
+    shape(static_cast<std::size_t>(openings_.front() - base_) + kOpen.size(),
+          static_cast<std::size_t>(at - base_));
+    openings_.clear();
 }
 
 // The shape whose opening tag's attributes start at from and which ends at to.

@@ -24,6 +24,12 @@
 namespace kit::xlsx {
 namespace {
 
+const PartRelationship* sheetRelationship(
+    const std::unordered_map<std::string, const PartRelationship*>& relsById, const SheetEntry& entry) {
+    auto found = relsById.find(entry.relId);
+    return found == relsById.end() ? nullptr : found->second;
+}
+
 class PackageReader {
 public:
     explicit PackageReader(model::BookImport& import) : import_(import), book_(import.book()) {}
@@ -49,9 +55,10 @@ public:
         }
 
         std::vector<int> bookSheet(info.sheets.size(), -1);
+        const auto relsById = relationshipsById(rels);
         for (std::size_t i = 0; i < info.sheets.size(); ++i) {
             const SheetEntry& entry = info.sheets[i];
-            const PartRelationship* r = findById(rels, entry.relId);
+            const PartRelationship* r = sheetRelationship(relsById, entry);
             // Chart and dialog sheets have no place in the model.
             if (!r || !relationshipIs(r->type, "worksheet")) continue;
             if (!zip_.has(r->target)) {
@@ -180,8 +187,9 @@ bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std
         if (!readWorkbook(zip, workbookPart, info, error)) return false;
         std::vector<PartRelationship> rels;
         if (!readRelationships(zip, workbookPart, rels, error)) return false;
+        const auto relsById = relationshipsById(rels);
         for (const SheetEntry& entry : info.sheets) {
-            const PartRelationship* r = findById(rels, entry.relId);
+            const PartRelationship* r = sheetRelationship(relsById, entry);
             if (r && relationshipIs(r->type, "worksheet")) names.push_back(entry.name);
         }
         makeNamesUnique(names);

@@ -73,6 +73,14 @@ const PartRelationship* findById(const std::vector<PartRelationship>& rels, cons
     return nullptr;
 }
 
+std::unordered_map<std::string, const PartRelationship*> relationshipsById(
+    const std::vector<PartRelationship>& rels) {
+    std::unordered_map<std::string, const PartRelationship*> byId;
+    byId.reserve(rels.size());
+    for (const auto& r : rels) byId.emplace(r.id, &r);
+    return byId;
+}
+
 const PartRelationship* findByType(const std::vector<PartRelationship>& rels, const char* lastSegment) {
     for (const auto& r : rels)
         if (relationshipIs(r.type, lastSegment) && !r.target.empty()) return &r;

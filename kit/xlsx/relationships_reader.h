@@ -3,6 +3,7 @@
 // transitional and strict vocabularies share.
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zip_reader.h"
@@ -22,6 +23,10 @@ bool readRelationships(ZipReader& zip, const std::string& sourcePart, std::vecto
 
 bool relationshipIs(const std::string& type, const char* lastSegment);
 const PartRelationship* findById(const std::vector<PartRelationship>& rels, const std::string& id);
+// Each id to its relationship (the first of an id, as findById finds), for a
+// part that names thousands, the workbook's sheets.
+std::unordered_map<std::string, const PartRelationship*> relationshipsById(
+    const std::vector<PartRelationship>& rels);
 const PartRelationship* findByType(const std::vector<PartRelationship>& rels, const char* lastSegment);
 
 std::string relationshipsPartOf(const std::string& sourcePart);

@@ -98,17 +98,36 @@ bool ZipReader::open(const unsigned char* data, std::size_t size, std::string& e
         error = "the zip archive has too many entries (" + std::to_string(entries) + ")";
         return false;
     }
+    indexNames(static_cast<std::uint64_t>(entries));
     return true;
+}
+
+// Archive names compare as libzip's case-blind lookup does (strcasecmp): ASCII
+// letters alike whatever their case, every other byte as it is.
+std::string ZipReader::folded(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+// One pass over the archive's directory, so that finding a part costs the
+// same in an archive of a hundred thousand entries as in one of ten. The
+// first entry of a name wins, as it does in a search from the start.
+void ZipReader::indexNames(std::uint64_t entries) {
+    byName_.reserve(static_cast<std::size_t>(entries));
+    for (std::uint64_t i = 0; i < entries; ++i)
+        if (const char* name = zip_get_name(archive_, i, 0)) byName_.emplace(folded(name), i);
 }
 
 long long ZipReader::locate(const std::string& part) const {
     if (!archive_) return -1;
-    std::string name = part;
+    // A name stops at its first NUL, as the archive's own names do.
+    std::string name = part.c_str();
     if (!name.empty() && name[0] == '/') name.erase(0, 1);
-    zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-    if (index < 0 && name.find('%') != std::string::npos)
-        index = zip_name_locate(archive_, percentDecoded(name).c_str(), ZIP_FL_NOCASE);
-    return index;
+    auto found = byName_.find(folded(name));
+    if (found == byName_.end() && name.find('%') != std::string::npos)
+        found = byName_.find(folded(percentDecoded(name).c_str()));
+    return found == byName_.end() ? -1 : static_cast<long long>(found->second);
 }
 
 bool ZipReader::has(const std::string& part) const {
@@ -205,7 +224,12 @@ bool ZipReader::Inflow::admit(const Mark& mark, std::string& error) {
 }
 
 bool ZipReader::Inflow::drainInto(const Sink& sink, std::string& error) {
-    std::vector<char> buffer(kChunkBytes);
+    // A buffer no bigger than the part needs: a package of a hundred thousand
+    // small parts must not clear a full chunk for each. A size that lies
+    // low only makes the chunks smaller.
+    constexpr std::uint64_t kLeastChunkBytes = 4096;
+    std::vector<char> buffer(static_cast<std::size_t>(
+        std::min<std::uint64_t>(kChunkBytes, std::max(declared_ + 1, kLeastChunkBytes))));
     for (;;) {
         Mark mark;
         long long n = pull(buffer.data(), buffer.size(), mark, error);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 struct zip;
 
@@ -94,10 +95,13 @@ public:
     class Inflow;  // one part being inflated (zip_inflow.h)
 
 private:
+    static std::string folded(std::string name);
+    void indexNames(std::uint64_t entries);
     long long locate(const std::string& part) const;
 
     std::unique_ptr<CountingSource> source_;
     zip* archive_ = nullptr;
+    std::unordered_map<std::string, std::uint64_t> byName_;  // case-folded entry name to its index
     ZipLimits limits_;
     std::uint64_t archiveBytes_ = 0;
     // Inflated bytes handed to sinks so far, and their content.

@@ -62,6 +62,24 @@ TEST_P(DefinedNames, RedefiningReplacesInItsScopeAndDeletingRemoves) {
     EXPECT_FALSE(book->delDefinedName(L"x"));
 }
 
+// One name in many scopes is many names; after some are deleted, redefining
+// those left still replaces each in its own scope, whichever case it comes in.
+TEST_P(DefinedNames, ANameInManyScopesIsReplacedInItsOwnAfterDeletions) {
+    for (int i = 0; i < 6; ++i) book->addSheet((L"T" + std::to_wstring(i)).c_str());
+    for (int scope = -1; scope < book->sheetCount(); ++scope)
+        ASSERT_TRUE(book->setDefinedName(L"v", std::to_wstring(scope + 10).c_str(), scope));
+    ASSERT_EQ(book->definedNameSize(), book->sheetCount() + 1);
+    ASSERT_TRUE(book->delDefinedName(L"V", 0));
+    ASSERT_TRUE(book->delSheet(3));  // takes the name local to it, and moves those after it
+    for (int scope = -1; scope < book->sheetCount(); ++scope)
+        ASSERT_TRUE(book->setDefinedName(L"V", std::to_wstring(scope + 100).c_str(), scope));
+    std::vector<std::string> expected = {"V=99 scope=-1"};
+    for (int scope = 1; scope < book->sheetCount(); ++scope)
+        expected.push_back("V=" + std::to_string(scope + 100) + " scope=" + std::to_string(scope));
+    expected.push_back("V=100 scope=0");  // deleted before, so defined anew
+    EXPECT_EQ(definedNames(*book), expected);
+}
+
 TEST_P(DefinedNames, RefusalsSayWhy) {
     struct Case {
         const wchar_t* name;

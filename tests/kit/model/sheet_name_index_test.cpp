@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book_fixture.h"
+#include "support/name_lines.h"
 
 using namespace kit_model_test;
 
@@ -63,6 +64,31 @@ TEST_P(SheetNameIndex, TwentyThousandSheetsByName) {
         ASSERT_NE(book->addSheet((L"S" + std::to_wstring(i)).c_str()), nullptr) << i;
     EXPECT_EQ(book->addSheet(L"s19999"), nullptr);
     EXPECT_EQ(book->sheetCount(), 20000);
+}
+
+// A name's area finds its sheet by the sheet's name of the moment, in any
+// case, and a name's scope is its sheet's index of the moment.
+TEST_P(SheetNameIndex, NamesFindSheetsByTheirCurrentNameAndPlace) {
+    book->addSheet(L"First");
+    libxl::Sheet* middle = book->addSheet(L"Middle");
+    libxl::Sheet* last = book->addSheet(L"Last");
+    ASSERT_TRUE(middle->setName(L"Renamed"));
+    ASSERT_TRUE(book->setDefinedName(L"onOld", L"'Middle'!$A$1"));
+    ASSERT_TRUE(book->setDefinedName(L"onNew", L"RENAMED!$B$2", 2));
+    ASSERT_TRUE(book->setDefinedName(L"onMissing", L"'Nowhere'!$A$1:$B$2"));
+    EXPECT_EQ(middle->namedRangeSize(), 1) << "only the current name finds the sheet";
+    EXPECT_EQ(zxl_test::definedNames(*book),
+              (std::vector<std::string>{"onOld='Middle'!$A$1 scope=-1", "onNew='Renamed'!$B$2 scope=2",
+                                        "onMissing='Nowhere'!$A$1:$B$2 scope=-1"}));
+
+    ASSERT_TRUE(book->delSheet(0));
+    EXPECT_EQ(zxl_test::definedNames(*book)[1], "onNew='Renamed'!$B$2 scope=1");
+    EXPECT_TRUE(book->setDefinedName(L"onLast", L"'last'!$C$3", 1));
+    EXPECT_EQ(last->namedRangeSize(), 1);
+    // A sheet gone from the book is found by name no more.
+    ASSERT_TRUE(book->delSheet(0));
+    ASSERT_TRUE(book->setDefinedName(L"onGone", L"'Renamed'!$A$1"));
+    EXPECT_EQ(zxl_test::definedNames(*book).back(), "onGone='Renamed'!$A$1 scope=-1");
 }
 
 }  // namespace

@@ -219,6 +219,43 @@ TEST(KeptTexts, NoteShapesReadAlikeInChunksOfAnySize) {
     }
 }
 
+// Openings that no close follows near enough are passed over, however many,
+// and read alike in any chunks: a flood of them longer than a shape may be,
+// closed only past that length, leaves the shape after it to be read; a flood
+// closed within that length is one shape without a cell, which gives nothing.
+TEST(KeptTexts, NoteShapesPassOverOpeningsWithoutTheirClose) {
+    using Sizes = std::map<kit::xlsx::NoteShapes::Cell, kit::xlsx::NoteShapes::Size>;
+    const std::size_t most = kit::xlsx::NoteShapes::kMaxShapeBytes;
+    std::string flood;
+    while (flood.size() < 2 * most) flood += "<v:shape ";
+    const struct {
+        const char* what;
+        std::string vml;
+        Sizes expected;
+    } cases[] = {
+        {"a flood, then a note", flood + vmlShape(4, 3, "1in"), {{{4, 3}, {96, 40}}}},
+        {"a flood closed, then a note", flood + "</v:shape>" + vmlShape(4, 3, "1in"), {{{4, 3}, {96, 40}}}},
+        {"a flood closed within a shape's length",
+         flood.substr(0, most / 2) + "</v:shape>" + vmlShape(6, 1, "48px"),
+         {{{6, 1}, {48, 40}}}},
+        {"a note inside an opening too long ago",
+         "<v:shape " + std::string(most, ' ') + vmlShape(2, 2, "72pt"),
+         {{{2, 2}, {96, 40}}}},
+        {"a flood, the note inside its last shape",
+         flood + "<x:Row>1</x:Row><x:Column>1</x:Column></v:shape>",
+         {}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t chunk :
+             {c.vml.size(), std::size_t(65536), std::size_t(4093), std::size_t(7)}) {
+            kit::xlsx::NoteShapes shapes;
+            for (std::size_t at = 0; at < c.vml.size(); at += chunk)
+                shapes.feed(std::string_view(c.vml).substr(at, chunk));
+            EXPECT_EQ(shapes.sizes(), c.expected) << c.what << ", chunks of " << chunk;
+        }
+    }
+}
+
 // A legacy drawing that its notes explain, however long, still gives their sizes.
 TEST(KeptTexts, NotesKeepTheSizesTheirDrawingGives) {
     const std::string bytes = zipOfPackage(hostile::pilesOfComments(3, 1, 10, true, kMegabyte));

@@ -43,11 +43,13 @@ qlong NVObjWorksheet::methodSetPrintArea(tThreadData* td, qshort) {
 
 qlong NVObjWorksheet::methodClearPrintRepeats(tThreadData*, qshort) {
     sheet->clearPrintRepeats();
+    answerOkForBook(book);
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodClearPrintArea(tThreadData*, qshort) {
     sheet->clearPrintArea();
+    answerOkForBook(book);  // the kit gives no answer here
     return RESULT_OK;
 }
 

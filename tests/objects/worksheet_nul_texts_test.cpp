@@ -150,11 +150,23 @@ TEST_F(SheetTest, SuccessAfterAFailureSaysOk) {
         const char* label;
         std::function<void()> succeeds;
     };
+    host.call(cell(2, 2), "$setValue", {T(L"text")});
+    ASSERT_FALSE(host.call(book, "$addCustomNumFormat", {T(L"0.000")}).isEmpty());
+    const Instance format = host.instanceOf(host.call(book, "$addFormat"));
     const Case cases[] = {
         {"$getSheet", [&] { EXPECT_FALSE(host.call(book, "$getSheet", {I(1)}).isEmpty()); }},
         {"$extractList", [&] { EXPECT_FALSE(host.call(book, "$extractList", {I(0)}).isEmpty()); }},
+        {"$customNumFormat",
+         [&] { EXPECT_EQ(describe(host.call(book, "$customNumFormat", {I(164)})), "Character 0.000"); }},
+        {"$cell",
+         [&] {
+             EXPECT_FALSE(host.call(sheet, "$cell", {I(1), I(1)}).isEmpty());
+         }},
+        {"$clearPrintArea", [&] { host.call(sheet, "$clearPrintArea"); }},
+        {"$clearPrintRepeats", [&] { host.call(sheet, "$clearPrintRepeats"); }},
+        {"$setBorder", [&] { host.call(format, "$setBorder", {I(1)}); }},
+        {"$setBorderColor", [&] { host.call(format, "$setBorderColor", {I(1)}); }},
     };
-    host.call(cell(2, 2), "$setValue", {T(L"text")});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
         EXPECT_FALSE(host.call(sheet, "$setRow", {I(0), I(10)}).asBool());

@@ -25,14 +25,14 @@ std::string dayIssue(int year, int month, int day) {
 // Hundredths are shown only when they are given and not 0.
 std::string timeIssue(int hour, int minute, int second, int hundredths) {
     if (hour <= 23 && minute <= 59 && second <= 59 && hundredths <= 99) return std::string();
-    char text[80];
-    if (hundredths > 0)
-        std::snprintf(text, sizeof text, "the time %02d:%02d:%02d.%02d is not a valid time of day", hour,
-                      minute, second, hundredths);
-    else
-        std::snprintf(text, sizeof text, "the time %02d:%02d:%02d is not a valid time of day", hour, minute,
-                      second);
-    return text;
+    char part[32];
+    std::snprintf(part, sizeof part, "%02d:%02d:%02d", hour, minute, second);
+    std::string clock = part;
+    if (hundredths > 0) {
+        std::snprintf(part, sizeof part, ".%02d", hundredths);
+        clock += part;
+    }
+    return "the time " + clock + " is not a valid time of day";
 }
 
 // The serial holds the date exactly when it unpacks to the same day: a day

@@ -10,6 +10,7 @@
 // operation but its typed copy.
 #pragma once
 #include "BookHandle.h"
+#include "BookMessage.h"
 #include "NVObjBase.h"
 #include "ResultCodes.h"
 #include "ZuvanTools.h"
@@ -41,6 +42,7 @@ public:
     // An unbound object refuses every method, before any handler runs.
     qlong methodCall(ZuvanTools::tThreadData* td) final {
         qlong code = ERR_METHOD_FAILED;
+        startBookOperation(book);
         if (self().checkDependencies()) {
             code = self().callMethod(td);
         } else {
@@ -63,6 +65,7 @@ public:
     // An unbound object, or an assignment without a value, changes nothing
     // and answers 0.
     qlong setProperty(ZuvanTools::tThreadData* td) final {
+        startBookOperation(book);
         if (!self().checkDependencies()) return 0;
         EXTfldval value;
         // A value implies the member record, so the id below is the property's.

@@ -118,8 +118,9 @@ qlong NVObjCell::methodWriteFormula(tThreadData* td) {
         return ERR_METHOD_FAILED;
     }
     std::wstring text;
-    const bool written = ZuvanTools::getKitTextFromEXTFldVal(formula, text) &&
-                         sheet->writeFormula(row, col, text.c_str(), nullptr);
+    const bool whole = ZuvanTools::getKitTextFromEXTFldVal(formula, text);
+    if (!whole) answerNulRefused(book, "formula");
+    const bool written = whole && sheet->writeFormula(row, col, text.c_str(), nullptr);
     ZuvanTools::addBoolResult(td, written);
     return RESULT_DONE;
 }

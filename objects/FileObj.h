@@ -39,6 +39,9 @@ struct SerialDate {
     // False when the book's date system cannot hold the date part: before
     // its first day (1900-01-01 or 1904-01-01) or after 9999-12-31.
     bool inBook = true;
+    // Why a part taken is no day of the calendar or no time of day (then
+    // serial means nothing); empty when every part taken is one.
+    std::string invalid;
 };
 
 // What a date cell shows of its serial: the number format's parts decide a

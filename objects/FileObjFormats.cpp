@@ -156,6 +156,9 @@ qlong NVObjWorkbook::methodCustomNumFormat(tThreadData* td, qshort) {
         td->errorDetail = "First parameter, fmt, is required.";
         return ERR_BAD_PARAMS;
     }
-    ZuvanTools::addTextResult(td, book->customNumFormat(id));
+    const wchar_t* format = book->customNumFormat(id);
+    // The kit says why it has no format of that id, and nothing when it has.
+    if (format) answerOkForBook(book);
+    ZuvanTools::addTextResult(td, format);
     return RESULT_OK;
 }

@@ -330,5 +330,8 @@ qlong NVObjWorkbook::methodExtractList(tThreadData* td, qshort) {
     value.setList(&result, qtrue);
     result = EXTqlist();
     ZuvanTools::addResult(td, std::move(value));
+    // The kit's answer is its last read's, and a read of a cell of another
+    // type says so.
+    answerOkForBook(book);
     return RESULT_OK;
 }

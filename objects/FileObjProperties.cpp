@@ -31,7 +31,7 @@ qlong NVObjWorkbook::readProperty(tThreadData* td, qlong id) {
     int fontSize = 0;
     switch (id) {
         case kErrorMessage:
-            ZuvanTools::getEXTFldValFromChar(value, book->errorMessage());
+            ZuvanTools::getEXTFldValFromChar(value, bookMessage(book).c_str());
             break;
         case kSheetCount:
             ZuvanTools::getEXTFldValFromInt(value, book->sheetCount());
@@ -76,7 +76,9 @@ qlong NVObjWorkbook::assignProperty(tThreadData*, qlong id, const EXTfldval& val
             const wchar_t* current = book->defaultFont(&size);
             if (!current) break;
             std::wstring name;
-            if (ZuvanTools::getKitTextFromEXTFldVal(value, name) && name != current)
+            if (!ZuvanTools::getKitTextFromEXTFldVal(value, name))
+                answerNulRefused(book, "font name");
+            else if (name != current)
                 book->setDefaultFont(name.c_str(), size);
             break;
         }

@@ -74,7 +74,10 @@ qlong NVObjWorkbook::methodAddSheet(tThreadData* td, qshort) {
         td->errorDetail = (boost::format(kSheetEmpty) % kitError()).str();
         return ERR_METHOD_FAILED;
     }
-    return handOutSheet(td, sheet);
+    // The kit gives no answer when it finds the sheet.
+    const qlong code = handOutSheet(td, sheet);
+    if (code == RESULT_OK) answerOkForBook(book);
+    return code;
 }
 
 qlong NVObjWorkbook::methodGetSheet(tThreadData* td, qshort) {
@@ -86,7 +89,10 @@ qlong NVObjWorkbook::methodGetSheet(tThreadData* td, qshort) {
         td->errorDetail = (boost::format(kSheetEmpty) % kitError()).str();
         return ERR_METHOD_FAILED;
     }
-    return handOutSheet(td, sheet);
+    // The kit gives no answer when it finds the sheet.
+    const qlong handedOut = handOutSheet(td, sheet);
+    if (handedOut == RESULT_OK) answerOkForBook(book);
+    return handedOut;
 }
 
 qlong NVObjWorkbook::methodDelSheet(tThreadData* td, qshort) {

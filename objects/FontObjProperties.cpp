@@ -115,6 +115,9 @@ qlong NVObjFont::assignName(const EXTfldval& value) {
     const std::wstring wanted = ZuvanTools::getWStringFromEXTFldVal(value);
     const wchar_t* current = font->name();
     if (current && wanted == current) return 1;
-    if (!ZuvanTools::fitsCString(wanted)) return 0;
+    if (!ZuvanTools::fitsCString(wanted)) {
+        answerNulRefused(book, "font name");
+        return 0;
+    }
     return font->setName(wanted.c_str()) ? 1 : 0;
 }

@@ -54,6 +54,7 @@ qlong NVObjFormat::methodSetBorder(tThreadData* td) {
         return ERR_BAD_PARAMS;
     }
     format->setBorder(LibXLConstants::getBorderStyleConstant(style));
+    answerOkForBook(book);  // the kit gives no answer here
     return RESULT_OK;
 }
 
@@ -65,5 +66,6 @@ qlong NVObjFormat::methodSetBorderColor(tThreadData* td) {
         return ERR_BAD_PARAMS;
     }
     format->setBorderColor(LibXLConstants::getColorConstant(color));
+    answerOkForBook(book);  // the kit gives no answer here
     return RESULT_OK;
 }

@@ -62,9 +62,14 @@ bool KitCellWriter::writeText(int row, int col, const EXTfldval& value, libxl::I
 
 // Only a date with neither part is a blank cell, which keeps the date format:
 // midnight alone and the 1904 system's first day are serial 0 too. A day the
-// book's date system cannot hold is refused rather than written as another.
+// book's date system cannot hold, or a part out of range, is refused rather
+// than written as another.
 bool KitCellWriter::writeDate(int row, int col, const EXTfldval& value, libxl::IFormatT<wchar_t>* format) {
     const SerialDate date = NVObjWorkbook::getDateForEXTFldVal(value, book);
+    if (!date.invalid.empty()) {
+        lastReason = date.invalid;
+        return false;
+    }
     if (!date.inBook) {
         lastReason = book->isDate1904()
                          ? "the date is outside the book's 1904 date system (1904-01-01 to 9999-12-31)"

@@ -99,5 +99,6 @@ qlong NVObjWorksheet::methodCell(tThreadData* td, qshort) {
         cell->reportAs(*this);
     }
     addChildResult(td, cell);
+    answerOkForBook(book);  // the kit is not asked
     return RESULT_OK;
 }

@@ -1,4 +1,5 @@
 // Print repeats, the print area and named ranges.
+#include "BookMessage.h"
 #include "ResultCodes.h"
 #include "WorksheetObj.h"
 #include "WorksheetObjParams.h"
@@ -10,6 +11,12 @@ namespace {
 
 // New names are local to the sheet the call is made on, and visible.
 const int kScopeThisSheet = libxl::SCOPE_UNDEFINED;
+
+bool nameReachesKit(const BookHandle& book, const std::wstring& name) {
+    if (ZuvanTools::fitsCString(name)) return true;
+    answerNulRefused(book, "name");
+    return false;
+}
 
 }  // namespace
 
@@ -36,11 +43,13 @@ qlong NVObjWorksheet::methodSetPrintArea(tThreadData* td, qshort) {
 
 qlong NVObjWorksheet::methodClearPrintRepeats(tThreadData*, qshort) {
     sheet->clearPrintRepeats();
+    answerOkForBook(book);
     return RESULT_OK;
 }
 
 qlong NVObjWorksheet::methodClearPrintArea(tThreadData*, qshort) {
     sheet->clearPrintArea();
+    answerOkForBook(book);  // the kit gives no answer here
     return RESULT_OK;
 }
 
@@ -49,7 +58,7 @@ qlong NVObjWorksheet::methodSetNamedRange(tThreadData* td, qshort) {
     Area area;
     if (!readName(td, 1, name) || !readArea(td, 2, area)) return ERR_BAD_PARAMS;
     // A name that cannot reach the kit whole is refused as the kit refuses one.
-    const bool defined = ZuvanTools::fitsCString(name) &&
+    const bool defined = nameReachesKit(book, name) &&
                          sheet->setNamedRange(name.c_str(), area.rowFirst, area.rowLast, area.colFirst,
                                               area.colLast, kScopeThisSheet, false);
     ZuvanTools::addBoolResult(td, defined);
@@ -59,7 +68,7 @@ qlong NVObjWorksheet::methodSetNamedRange(tThreadData* td, qshort) {
 qlong NVObjWorksheet::methodDelNamedRange(tThreadData* td, qshort) {
     std::wstring name;
     if (!readName(td, 1, name)) return ERR_BAD_PARAMS;
-    const bool deleted = ZuvanTools::fitsCString(name) && sheet->delNamedRange(name.c_str(), kScopeThisSheet);
+    const bool deleted = nameReachesKit(book, name) && sheet->delNamedRange(name.c_str(), kScopeThisSheet);
     ZuvanTools::addBoolResult(td, deleted);
     return RESULT_OK;
 }

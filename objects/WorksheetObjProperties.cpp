@@ -94,11 +94,12 @@ struct PageTextProperty {
     const wchar_t* (Sheet::*text)();
     double (Sheet::*margin)() const;
     bool (Sheet::*set)(const wchar_t*, double);
+    const char* name;
 };
 
 const PageTextProperty kPageTextProperties[] = {
-    {kHeader, kHeaderMargin, &Sheet::header, &Sheet::headerMargin, &Sheet::setHeader},
-    {kFooter, kFooterMargin, &Sheet::footer, &Sheet::footerMargin, &Sheet::setFooter},
+    {kHeader, kHeaderMargin, &Sheet::header, &Sheet::headerMargin, &Sheet::setHeader, "header"},
+    {kFooter, kFooterMargin, &Sheet::footer, &Sheet::footerMargin, &Sheet::setFooter, "footer"},
 };
 
 template <class Row, std::size_t N>
@@ -206,7 +207,9 @@ qlong NVObjWorksheet::assignProperty(tThreadData*, qlong id, const EXTfldval& va
         } else {
             // A text that cannot reach the kit whole leaves the old one.
             std::wstring text;
-            if (ZuvanTools::getKitTextFromEXTFldVal(value, text) && text != current)
+            if (!ZuvanTools::getKitTextFromEXTFldVal(value, text))
+                answerNulRefused(book, page->name);
+            else if (text != current)
                 (sheet->*page->set)(text.c_str(), currentMargin);
         }
     } else if (id == kPaper) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/file_attributes.h"
 #include "model/folder_reason.h"
 #include "model/save_target.h"
 #include "model/save_temp.h"
@@ -91,6 +92,7 @@ bool replaceFile(const std::string& requested, const std::vector<unsigned char>&
     std::string temp;
     int fd = createSaveTemp(path, replacing ? 0600 : 0666, temp);
     if (fd < 0) return error = "cannot save '" + requested + "': " + cannotCreateBeside(path, errno), false;
+    bool good = true;
     if (replacing) {
         // Owner and group too, as far as the saver may give them (only root
         // gives a file away; a group member may give it the group). First,
@@ -99,10 +101,12 @@ bool replaceFile(const std::string& requested, const std::vector<unsigned char>&
             ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
             // Not the saver's to give: the replacement stays the saver's.
         }
+        // The ACL among them; the mode last, as setting an ACL may clear
+        // the set-group-id bit.
+        good = copyExtendedAttributes(path, fd, error);
         ::fchmod(fd, existing.st_mode & 07777);
     }
     std::size_t done = 0;
-    bool good = true;
     while (good && done < data.size()) {
         ssize_t put = ::write(fd, data.data() + done, data.size() - done);
         if (put < 0 && errno == EINTR) continue;

@@ -43,6 +43,33 @@ protected:
     static std::string systemName(bool date1904) { return date1904 ? "1904" : "1900"; }
 };
 
+// A book type and the date system its book counts in.
+struct SystemCase {
+    qshort bookType;
+    bool date1904;
+};
+
+// Tests run in each book type and date system (see everySystem below).
+class EachDateSystemTest : public DateSystemTest, public ::testing::WithParamInterface<SystemCase> {
+protected:
+    void SetUp() override {
+        DateSystemTest::SetUp();
+        if (IsSkipped()) return;
+        useDateSystem(GetParam().bookType, GetParam().date1904);
+    }
+};
+
+// INSTANTIATE_TEST_SUITE_P(Systems, Suite, everySystem(), systemCaseName)
+inline auto everySystem() {
+    return ::testing::Values(SystemCase{kXls, false}, SystemCase{kXls, true}, SystemCase{kXlsx, false},
+                             SystemCase{kXlsx, true});
+}
+
+inline std::string systemCaseName(const ::testing::TestParamInfo<SystemCase>& info) {
+    return std::string(info.param.bookType == kXls ? "xls" : "xlsx") +
+           (info.param.date1904 ? "1904" : "1900");
+}
+
 // A host date as one comparable text: its subtype and each known part.
 inline std::string dateText(const Value& v) {
     if (v.type() != fftDate) return describe(v);

@@ -7,19 +7,8 @@
 namespace sheettest {
 namespace {
 
-struct SystemCase {
-    qshort bookType;
-    bool date1904;
-};
-
-class DatesOutsideBook : public DateSystemTest, public ::testing::WithParamInterface<SystemCase> {
+class DatesOutsideBook : public EachDateSystemTest {
 protected:
-    void SetUp() override {
-        DateSystemTest::SetUp();
-        if (IsSkipped()) return;
-        useDateSystem(GetParam().bookType, GetParam().date1904);
-    }
-
     std::wstring reason() const {
         return GetParam().date1904
                    ? L"the date is outside the book's 1904 date system (1904-01-01 to 9999-12-31)"
@@ -108,13 +97,7 @@ TEST_P(DatesOutsideBook, EdgeDaysComeBackAsThemselves) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, DatesOutsideBook,
-                         ::testing::Values(SystemCase{kXls, false}, SystemCase{kXls, true},
-                                           SystemCase{kXlsx, false}, SystemCase{kXlsx, true}),
-                         [](const ::testing::TestParamInfo<SystemCase>& info) {
-                             return std::string(info.param.bookType == kXls ? "xls" : "xlsx") +
-                                    (info.param.date1904 ? "1904" : "1900");
-                         });
+INSTANTIATE_TEST_SUITE_P(Systems, DatesOutsideBook, everySystem(), systemCaseName);
 
 }  // namespace
 }  // namespace sheettest

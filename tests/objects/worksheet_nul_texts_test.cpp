@@ -93,5 +93,89 @@ TEST_F(NulTexts, AreRefusedWholeWithTheMethodsUsualFailure) {
     }
 }
 
+// Those that report nothing through $error say why in $errorMessage, in the
+// words of the other refusals, until the book's next operation answers.
+TEST_F(NulTexts, ThoseThatReportNothingSayWhyInErrorMessage) {
+    const Instance c = cell(1, 1);
+    const Instance font = host.instanceOf(host.call(book, "$addFont"));
+    struct Case {
+        const char* label;
+        std::function<void()> refused;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"new named range",
+         [&] {
+             host.call(sheet, "$setNamedRange", {T(withNul(L"Na", L"me")), I(1), I(2), I(1), I(2)});
+         },
+         "name holds a NUL character"},
+        {"named range deleted", [&] { host.call(sheet, "$delNamedRange", {T(withNul(L"Na", L"me"))}); },
+         "name holds a NUL character"},
+        {"formula", [&] { host.call(c, "$writeFormula", {T(withNul(L"1+2", L"junk"))}); },
+         "formula holds a NUL character"},
+        {"header", [&] { host.set(sheet, "$header", T(withNul(L"He", L"ad"))); },
+         "header holds a NUL character"},
+        {"footer", [&] { host.set(sheet, "$footer", T(withNul(L"Fo", L"ot"))); },
+         "footer holds a NUL character"},
+        {"default font name", [&] { host.set(book, "$defaultFontName", T(withNul(L"Ar", L"ial"))); },
+         "font name holds a NUL character"},
+        {"font name", [&] { host.set(font, "$name", T(withNul(L"Ar", L"ial"))); },
+         "font name holds a NUL character"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        host.set(sheet, "$header", T(L"Before"));
+        ASSERT_EQ(bookError(), "ok");
+        k.refused();
+        EXPECT_EQ(bookError(), k.reason);
+        // Reading it again, or reading the cell, keeps it.
+        EXPECT_EQ(bookError(), k.reason);
+        host.get(c, "$value");
+        EXPECT_EQ(bookError(), k.reason);
+        // The next operation answers for itself.
+        host.set(sheet, "$header", T(L"Again"));
+        EXPECT_EQ(bookError(), "ok");
+        k.refused();
+        EXPECT_FALSE(host.call(sheet, "$setRow", {I(0), I(10)}).asBool());
+        EXPECT_NE(bookError(), k.reason);
+        EXPECT_NE(bookError(), "ok");
+        host.clearErrors();
+    }
+}
+
+// A method whose last kit call gives no answer says "ok" itself when it
+// succeeds, rather than leave an earlier failure's reason.
+TEST_F(SheetTest, SuccessAfterAFailureSaysOk) {
+    struct Case {
+        const char* label;
+        std::function<void()> succeeds;
+    };
+    host.call(cell(2, 2), "$setValue", {T(L"text")});
+    ASSERT_FALSE(host.call(book, "$addCustomNumFormat", {T(L"0.000")}).isEmpty());
+    const Instance format = host.instanceOf(host.call(book, "$addFormat"));
+    const Case cases[] = {
+        {"$getSheet", [&] { EXPECT_FALSE(host.call(book, "$getSheet", {I(1)}).isEmpty()); }},
+        {"$extractList", [&] { EXPECT_FALSE(host.call(book, "$extractList", {I(0)}).isEmpty()); }},
+        {"$customNumFormat",
+         [&] { EXPECT_EQ(describe(host.call(book, "$customNumFormat", {I(164)})), "Character 0.000"); }},
+        {"$cell",
+         [&] {
+             EXPECT_FALSE(host.call(sheet, "$cell", {I(1), I(1)}).isEmpty());
+         }},
+        {"$clearPrintArea", [&] { host.call(sheet, "$clearPrintArea"); }},
+        {"$clearPrintRepeats", [&] { host.call(sheet, "$clearPrintRepeats"); }},
+        {"$setBorder", [&] { host.call(format, "$setBorder", {I(1)}); }},
+        {"$setBorderColor", [&] { host.call(format, "$setBorderColor", {I(1)}); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        EXPECT_FALSE(host.call(sheet, "$setRow", {I(0), I(10)}).asBool());
+        ASSERT_NE(bookError(), "ok");
+        k.succeeds();
+        expectNoError(k.label);
+        EXPECT_EQ(bookError(), "ok");
+    }
+}
+
 }  // namespace
 }  // namespace sheettest

@@ -46,9 +46,9 @@ std::vector<FormatIndex> BookImpl::formatMapFor(const SheetImpl& source) {
         map[index] = newFormat(data)->index();
     };
     source.cells().forEach([&](int, const Cell& c) { carry(c.format); });
-    for (auto& entry : source.cols_) {
-        if (entry.first < limits_.maxCols) carry(entry.second.format);
-    }
+    source.cols_.forEach([&](const ColumnSpan& span) {
+        if (span.first < limits_.maxCols) carry(span.settings.format);
+    });
     for (auto& entry : source.rows_) carry(entry.second.format);
     return map;
 }

@@ -170,13 +170,8 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
     merges_ = source.merges_;
     horBreaks_ = source.horBreaks_;
     verBreaks_ = source.verBreaks_;
-    cols_.clear();
-    for (auto& [col, settings] : source.cols_) {
-        if (col >= static_cast<int>(maxCols_)) break;
-        ColSettings& to = cols_[col];
-        to = settings;
-        to.format = mapped(settings.format);
-    }
+    cols_ = source.cols_.clipped(static_cast<int>(maxCols_),
+                                 [&](ColSettings& settings) { settings.format = mapped(settings.format); });
     rows_ = source.rows_;
     for (auto& [row, settings] : rows_) settings.format = mapped(settings.format);
     pictures_ = source.pictures_;

@@ -17,6 +17,8 @@ bool BookImpl::canCopy(const SheetImpl* source) const {
     if (source->book() == this) return true;
     std::string tooLong = copyTextReason(*source);
     if (!tooLong.empty()) return fail(tooLong);
+    std::string outsideDates = copyDateReason(*source);
+    if (!outsideDates.empty()) return fail(outsideDates);
     for (const PicturePlacement& placement : source->pictures_) {
         const PictureEntry* picture = source->book()->pictureAt(placement.pictureId);
         if (picture && !canStore(picture->type)) {

@@ -97,7 +97,12 @@ public:
     BookImpl* book() const { return book_; }
     // Copies everything of source (possibly of another book); formatMap turns
     // the source's format indexes into this book's.
+    // Dates it shows move to this book's date system, which copyDateReason
+    // has found able to hold them.
     void copyFrom(const SheetImpl& source, const std::vector<FormatIndex>& formatMap);
+    // The number a cell of this sheet shows as a day (its value or cached
+    // formula result); null for any other cell.
+    const double* dayNumber(const Cell& cell) const;
     // Whether everything of the sheet but its column settings lies within the
     // given limits (a copy into a book of the smaller type must not carry
     // cells it cannot hold); copyFrom clips column settings to this sheet's.

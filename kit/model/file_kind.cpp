@@ -101,8 +101,7 @@ std::string foreignFileReason(const unsigned char* data, std::size_t size, bool 
         case FileKind::Empty:
             return "the file is empty";
         case FileKind::EncryptedPackage:
-            return "the workbook is encrypted (an encrypted xlsx file); encrypted workbooks are not "
-                   "supported";
+            return "the workbook is encrypted (an encrypted xlsx file); encrypted workbooks are not supported";
         case FileKind::Unknown:
             return "";
         case FileKind::Compound:

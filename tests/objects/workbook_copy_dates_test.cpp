@@ -101,8 +101,11 @@ TEST_P(WorkbookCopyDates, TheCopyShowsTheSameDate) {
               GetParam().bookType == kXlsx ? system + " 2024-01-02\n" : system + " (2024, 1, 2)\n");
 }
 
-TEST_P(WorkbookCopyDates, ADateTheTargetCannotHoldRefusesTheCopy) {
-    if (GetParam().from1904) GTEST_SKIP() << "every day of the 1904 system has one in the 1900 system";
+// Every day of the 1904 system has one in the 1900 system: only copies into
+// a 1904 workbook meet dates they cannot hold.
+class WorkbookCopyDatesInto1904 : public WorkbookCopyDates {};
+
+TEST_P(WorkbookCopyDatesInto1904, ADateTheTargetCannotHoldRefusesTheCopy) {
     Instance source = loadedBook(false, "1903, 12, 31", "early");
     Instance target = loadedBook(true, "2000, 5, 6", "target");
     host.clearErrors();
@@ -122,6 +125,12 @@ INSTANTIATE_TEST_SUITE_P(BothWays, WorkbookCopyDates,
                          [](const ::testing::TestParamInfo<CopyCase>& info) {
                              return std::string(info.param.bookType == kXlsx ? "xlsx" : "xls") +
                                     (info.param.from1904 ? "From1904" : "From1900");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(BothTypes, WorkbookCopyDatesInto1904,
+                         ::testing::Values(CopyCase{kXlsx, false}, CopyCase{kXls, false}),
+                         [](const ::testing::TestParamInfo<CopyCase>& info) {
+                             return std::string(info.param.bookType == kXlsx ? "xlsx" : "xls");
                          });
 
 }  // namespace

@@ -126,6 +126,8 @@ public:
     // of one shape are parsed once.
     formula::CheckCache& formulaChecks() { return formulaChecks_; }
     FormatImpl* formatAt(FormatIndex index) const;
+    // Whether the format shows a calendar day (not a time alone).
+    bool showsDay(FormatIndex index) const;
     // The index of a live format of this book; false with a reason otherwise.
     bool formatIndexOf(const libxl::Format* format, FormatIndex& index) const;
     bool isLiveFont(const libxl::Font* font) const { return live_.count(font) > 0; }
@@ -177,6 +179,10 @@ private:
     // limits; else the reason naming the first that does not
     // (book_sheet_copy_texts.cpp).
     std::string copyTextReason(const SheetImpl& source) const;
+    // Empty when every date a sheet of another book shows has its day in this
+    // book's date system; else the reason naming the first that has none
+    // (book_sheet_copy_dates.cpp).
+    std::string copyDateReason(const SheetImpl& source) const;
     // Whether a name of source's book comes along with a copy of source:
     // one local to it, unless its range lies on another sheet.
     static bool comesWithCopy(const DefinedName& name, const SheetImpl& source) {

@@ -17,6 +17,8 @@ bool BookImpl::canCopy(const SheetImpl* source) const {
     if (source->book() == this) return true;
     std::string tooLong = copyTextReason(*source);
     if (!tooLong.empty()) return fail(tooLong);
+    std::string outsideDates = copyDateReason(*source);
+    if (!outsideDates.empty()) return fail(outsideDates);
     for (const PicturePlacement& placement : source->pictures_) {
         const PictureEntry* picture = source->book()->pictureAt(placement.pictureId);
         if (picture && !canStore(picture->type)) {
@@ -46,9 +48,9 @@ std::vector<FormatIndex> BookImpl::formatMapFor(const SheetImpl& source) {
         map[index] = newFormat(data)->index();
     };
     source.cells().forEach([&](int, const Cell& c) { carry(c.format); });
-    for (auto& entry : source.cols_) {
-        if (entry.first < limits_.maxCols) carry(entry.second.format);
-    }
+    source.cols_.forEach([&](const ColumnSpan& span) {
+        if (span.first < limits_.maxCols) carry(span.settings.format);
+    });
     for (auto& entry : source.rows_) carry(entry.second.format);
     return map;
 }

@@ -65,10 +65,10 @@ std::string BookImpl::copyTextReason(const SheetImpl& source) const {
         if (comment.hasAuthor)
             measure(texts.view(comment.author), 255, [&] { return "the comment author of " + where(); });
     }
-    for (const auto& [col, settings] : source.cols_) {
-        if (col >= limits_.maxCols) break;  // the copy leaves those out
-        measureFormat(settings.format, [&, col = col] { return columnText(col); });
-    }
+    source.cols_.forEach([&](const ColumnSpan& span) {
+        if (span.first >= limits_.maxCols) return;  // the copy leaves those out
+        measureFormat(span.settings.format, [&] { return columnText(span.first); });
+    });
     for (const auto& [row, settings] : source.rows_)
         measureFormat(settings.format, [&, row = row] { return "row " + std::to_string(row + 1); });
     measure(source.print_.header, limits_.maxHeaderFooterLength, [] { return std::string("the header"); });

@@ -85,4 +85,15 @@ bool unpackDate(double serial, bool date1904, DateParts& parts) {
     return true;
 }
 
+bool moveDateSystem(double& serial, bool from1904, bool to1904) {
+    DateParts parts;
+    if (from1904 == to1904 || !unpackDate(serial, from1904, parts)) return true;
+    // Past 1900-02-29, which only the 1900 system counts, the systems are a
+    // whole number of days apart; every day of the 1904 system lies past it.
+    const double moved = serial + static_cast<double>(kEpoch1904 - kEpoch1900 + 1) * (from1904 ? 1 : -1);
+    if (!unpackDate(moved, to1904, parts)) return false;
+    serial = moved;
+    return true;
+}
+
 }  // namespace kit::model

@@ -16,4 +16,9 @@ double packDate(const DateParts& parts, bool date1904);
 // real day 1904-01-01.
 bool unpackDate(double serial, bool date1904, DateParts& parts);
 
+// The serial of the same moment in the other date system, for a serial that
+// is a date of its own system (others, which show no date, stay as they are);
+// false, leaving serial untouched, when the other system cannot hold the moment.
+bool moveDateSystem(double& serial, bool from1904, bool to1904);
+
 }  // namespace kit::model

@@ -1,5 +1,7 @@
 #include "model/num_format_kind.h"
 
+#include <string>
+
 namespace kit::model {
 
 namespace {
@@ -28,19 +30,18 @@ bool isElapsedTime(std::wstring_view inside) {
     return true;
 }
 
-}  // namespace
-
-bool isBuiltInDateFormat(int id) {
-    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47);
-}
-
-bool isDateFormatCode(std::wstring_view code) {
+// Passes each date or time code of a format, outside its literal text, to
+// visit as one letter: y, m, d, h, s, 'e' for an elapsed time, 'a' for AM/PM;
+// stops when visit answers true. A code left open (a quote or bracket
+// never closed) ends the walk.
+template <class Visit>
+void walkDateCodes(std::wstring_view code, Visit visit) {
     for (std::size_t i = 0; i < code.size(); ++i) {
         wchar_t c = code[i];
         switch (c) {
             case L'"': {
                 std::size_t close = code.find(L'"', i + 1);
-                if (close == std::wstring_view::npos) return false;
+                if (close == std::wstring_view::npos) return;
                 i = close;
                 continue;
             }
@@ -51,8 +52,8 @@ bool isDateFormatCode(std::wstring_view code) {
                 continue;
             case L'[': {
                 std::size_t close = code.find(L']', i + 1);
-                if (close == std::wstring_view::npos) return false;
-                if (isElapsedTime(code.substr(i + 1, close - i - 1))) return true;
+                if (close == std::wstring_view::npos) return;
+                if (isElapsedTime(code.substr(i + 1, close - i - 1)) && visit(L'e')) return;
                 i = close;
                 continue;
             }
@@ -60,8 +61,44 @@ bool isDateFormatCode(std::wstring_view code) {
                 break;
         }
         wchar_t l = lower(c);
-        if (l == L'y' || l == L'm' || l == L'd' || l == L'h' || l == L's') return true;
-        if (startsWithNoCase(code, i, L"am/pm") || startsWithNoCase(code, i, L"a/p")) return true;
+        if (l == L'y' || l == L'm' || l == L'd' || l == L'h' || l == L's') {
+            if (visit(l)) return;
+        } else if (startsWithNoCase(code, i, L"am/pm") || startsWithNoCase(code, i, L"a/p")) {
+            if (visit(L'a')) return;
+            i += lower(code[i + 1]) == L'm' ? 4 : 2;
+        }
+    }
+}
+
+}  // namespace
+
+bool isBuiltInDateFormat(int id) {
+    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47);
+}
+
+bool isDateFormatCode(std::wstring_view code) {
+    bool found = false;
+    walkDateCodes(code, [&](wchar_t) { return found = true; });
+    return found;
+}
+
+bool isBuiltInDayFormat(int id) {
+    return (id >= 14 && id <= 17) || id == 22;
+}
+
+bool showsDay(std::wstring_view code) {
+    // An m is minutes right after an hour (or an elapsed time) or right before
+    // a second, else the month.
+    std::wstring codes;
+    walkDateCodes(code, [&](wchar_t l) {
+        if (codes.empty() || codes.back() != l || l == L'e' || l == L'a') codes += l;
+        return false;
+    });
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        wchar_t l = codes[i];
+        if (l == L'y' || l == L'd') return true;
+        const bool afterHour = i > 0 && (codes[i - 1] == L'h' || codes[i - 1] == L'e');
+        if (l == L'm' && !afterHour && !(i + 1 < codes.size() && codes[i + 1] == L's')) return true;
     }
     return false;
 }

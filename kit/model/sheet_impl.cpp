@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "model/book_impl.h"
+#include "model/date_serial.h"
 #include "model/name_rules.h"
 #include "text/utf.h"
 
@@ -141,14 +142,20 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
         return index == kNoFormat || index >= formatMap.size() ? kNoFormat : formatMap[index];
     };
     const bool samePool = &source.pool() == &pool();
+    const bool from1904 = source.book()->isDate1904(), to1904 = book_->isDate1904();
     source.cells_.forEach([&](int row, const Cell& from) {
         Cell& to = cells_.put(row, from.col);
         to = from;
         to.format = mapped(from.format);
+        const double* day = from1904 != to1904 ? source.dayNumber(from) : nullptr;
+        double dayMoved = day ? *day : 0;
+        if (day) moveDateSystem(dayMoved, from1904, to1904);
+        if (day && from.kind == CellKind::Number) to.number = dayMoved;
         if (from.kind == CellKind::String && !samePool) {
             to.id = pool().intern(source.pool().view(from.id));
         } else if (from.kind == CellKind::Formula) {
             FormulaEntry entry = source.formulas_[from.id];
+            if (day) entry.number = dayMoved;
             entry.text = formulaTexts_.store(FormulaTexts::wide(entry.text, formulaRead_));
             if (!samePool) {
                 if (entry.resultType == libxl::CELLTYPE_STRING) {
@@ -170,13 +177,8 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
     merges_ = source.merges_;
     horBreaks_ = source.horBreaks_;
     verBreaks_ = source.verBreaks_;
-    cols_.clear();
-    for (auto& [col, settings] : source.cols_) {
-        if (col >= static_cast<int>(maxCols_)) break;
-        ColSettings& to = cols_[col];
-        to = settings;
-        to.format = mapped(settings.format);
-    }
+    cols_ = source.cols_.clipped(static_cast<int>(maxCols_),
+                                 [&](ColSettings& settings) { settings.format = mapped(settings.format); });
     rows_ = source.rows_;
     for (auto& [row, settings] : rows_) settings.format = mapped(settings.format);
     pictures_ = source.pictures_;

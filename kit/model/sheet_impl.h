@@ -13,6 +13,7 @@
 #include "libxl.h"
 #include "model/array_formulas.h"
 #include "model/cell_store.h"
+#include "model/column_spans.h"
 #include "model/comment_table.h"
 #include "model/formula_texts.h"
 #include "model/merge_table.h"
@@ -35,18 +36,6 @@ struct FormulaEntry {
 // syntax and function table, or, for text read from a file, leniently (calls
 // outside the table, table and external references are kept as read).
 enum class FormulaText { Checked, AsRead };
-
-struct ColSettings {
-    double width = -1;  // characters; -1: the default
-    FormatIndex format = kNoFormat;
-    bool hidden = false;
-    int level = 0;
-    bool collapsed = false;
-    bool operator==(const ColSettings& o) const {
-        return width == o.width && format == o.format && hidden == o.hidden && level == o.level &&
-               collapsed == o.collapsed;
-    }
-};
 
 struct RowSettings {
     double height = -1;  // points; -1: the default
@@ -108,7 +97,12 @@ public:
     BookImpl* book() const { return book_; }
     // Copies everything of source (possibly of another book); formatMap turns
     // the source's format indexes into this book's.
+    // Dates it shows move to this book's date system, which copyDateReason
+    // has found able to hold them.
     void copyFrom(const SheetImpl& source, const std::vector<FormatIndex>& formatMap);
+    // The number a cell of this sheet shows as a day (its value or cached
+    // formula result); null for any other cell.
+    const double* dayNumber(const Cell& cell) const;
     // Whether everything of the sheet but its column settings lies within the
     // given limits (a copy into a book of the smaller type must not carry
     // cells it cannot hold); copyFrom clips column settings to this sheet's.
@@ -361,7 +355,7 @@ private:
     CommentTable comments_;
     MergeTable merges_;
     std::set<int> horBreaks_, verBreaks_;
-    std::map<int, ColSettings> cols_;
+    ColumnSpans cols_;
     std::map<int, RowSettings> rows_;
     std::vector<PicturePlacement> pictures_;
     PrintSettings print_;

@@ -38,8 +38,8 @@ double SheetImpl::defaultRowHeight() const {
 
 double SheetImpl::colWidth(int col) const {
     if (!checkCol(col)) return -1;
-    auto found = cols_.find(col);
-    return found != cols_.end() && found->second.width >= 0 ? found->second.width : kDefaultColWidth;
+    const ColSettings* found = cols_.find(col);
+    return found && found->width >= 0 ? found->width : kDefaultColWidth;
 }
 
 double SheetImpl::rowHeight(int row) const {
@@ -63,13 +63,11 @@ bool SheetImpl::setCol(int colFirst, int colLast, double width, libxl::Format* f
     if (!checkCol(colFirst) || !checkCol(colLast) || !resolveFormat(format, index)) return false;
     if (colFirst > colLast) return fail("first column is after the last");
     if (!std::isfinite(width) || width > kMaxColWidth) return fail("column width must be 0-255 characters");
-    for (int col = colFirst; col <= colLast; ++col) {
-        ColSettings& s = cols_[col];
+    cols_.update(colFirst, colLast, [&](ColSettings& s) {
         s.width = width < 0 ? -1 : width;
         s.format = index;
         s.hidden = hidden;
-        if (s == ColSettings{}) cols_.erase(col);
-    }
+    });
     return ok();
 }
 
@@ -101,15 +99,13 @@ bool SheetImpl::setRowHidden(int row, bool hidden) {
 
 bool SheetImpl::colHidden(int col) const {
     if (!alive_) return false;
-    auto found = cols_.find(col);
-    return found != cols_.end() && found->second.hidden;
+    const ColSettings* found = cols_.find(col);
+    return found && found->hidden;
 }
 
 bool SheetImpl::setColHidden(int col, bool hidden) {
     if (!checkCol(col)) return false;
-    ColSettings& s = cols_[col];
-    s.hidden = hidden;
-    if (s == ColSettings{}) cols_.erase(col);
+    cols_.update(col, col, [&](ColSettings& s) { s.hidden = hidden; });
     return ok();
 }
 
@@ -121,47 +117,27 @@ libxl::Format* SheetImpl::rowFormat(int row) const {
 
 libxl::Format* SheetImpl::colFormat(int col) const {
     if (!alive_) return nullptr;
-    auto found = cols_.find(col);
-    return found == cols_.end() ? nullptr : formatPtr(found->second.format);
+    const ColSettings* found = cols_.find(col);
+    return found ? formatPtr(found->format) : nullptr;
 }
 
 int SheetImpl::colInfoSize() const {
-    int runs = 0;
-    int previous = -2;
-    const ColSettings* last = nullptr;
-    for (auto& [col, settings] : cols_) {
-        if (!(last && col == previous + 1 && settings == *last)) ++runs;
-        previous = col;
-        last = &settings;
-    }
-    return runs;
+    return static_cast<int>(cols_.size());
 }
 
 bool SheetImpl::colInfo(int index, int* colFirst, int* colLast, double* width, libxl::Format** format,
                         bool* hidden, int* outlineLevel, bool* collapsed) const {
-    if (index < 0) return false;
-    int run = -1;
-    for (auto it = cols_.begin(); it != cols_.end();) {
-        auto end = std::next(it);
-        int lastCol = it->first;
-        while (end != cols_.end() && end->first == lastCol + 1 && end->second == it->second) {
-            lastCol = end->first;
-            ++end;
-        }
-        if (++run == index) {
-            const ColSettings& s = it->second;
-            if (colFirst) *colFirst = it->first;
-            if (colLast) *colLast = lastCol;
-            if (width) *width = s.width;
-            if (format) *format = formatPtr(s.format);
-            if (hidden) *hidden = s.hidden;
-            if (outlineLevel) *outlineLevel = s.level;
-            if (collapsed) *collapsed = s.collapsed;
-            return true;
-        }
-        it = end;
-    }
-    return false;
+    if (index < 0 || static_cast<std::size_t>(index) >= cols_.size()) return false;
+    const ColumnSpan& span = cols_.at(static_cast<std::size_t>(index));
+    const ColSettings& s = span.settings;
+    if (colFirst) *colFirst = span.first;
+    if (colLast) *colLast = span.last;
+    if (width) *width = s.width;
+    if (format) *format = formatPtr(s.format);
+    if (hidden) *hidden = s.hidden;
+    if (outlineLevel) *outlineLevel = s.level;
+    if (collapsed) *collapsed = s.collapsed;
+    return true;
 }
 
 int SheetImpl::nextRowInfo(int row) const {
@@ -307,18 +283,13 @@ bool SheetImpl::groupRows(int rowFirst, int rowLast, bool collapsed) {
 bool SheetImpl::groupCols(int colFirst, int colLast, bool collapsed) {
     if (!checkCol(colFirst) || !checkCol(colLast)) return false;
     if (colFirst > colLast) return fail("first column is after the last");
-    for (int col = colFirst; col <= colLast; ++col) {
-        auto found = cols_.find(col);
-        if (found != cols_.end() && found->second.level >= kMaxOutlineLevel) {
-            return fail("columns are already grouped 7 levels deep");
-        }
-    }
-    for (int col = colFirst; col <= colLast; ++col) {
-        ColSettings& s = cols_[col];
+    if (cols_.anyIn(colFirst, colLast, [](const ColSettings& s) { return s.level >= kMaxOutlineLevel; }))
+        return fail("columns are already grouped 7 levels deep");
+    cols_.update(colFirst, colLast, [&](ColSettings& s) {
         ++s.level;
         s.collapsed = collapsed;
         if (collapsed) s.hidden = true;
-    }
+    });
     return ok();
 }
 
@@ -330,10 +301,9 @@ int SheetImpl::rowOutlineLevel(int row, bool* collapsed) const {
 }
 
 int SheetImpl::colOutlineLevel(int col, bool* collapsed) const {
-    auto found = alive_ ? cols_.find(col) : cols_.end();
-    bool isCollapsed = found != cols_.end() && found->second.collapsed;
-    if (collapsed) *collapsed = isCollapsed;
-    return found == cols_.end() ? 0 : found->second.level;
+    const ColSettings* found = alive_ ? cols_.find(col) : nullptr;
+    if (collapsed) *collapsed = found && found->collapsed;
+    return found ? found->level : 0;
 }
 
 bool SheetImpl::setRowOutlineLevel(int row, int level, bool collapsed) {
@@ -350,12 +320,10 @@ bool SheetImpl::setColOutlineLevel(int colFirst, int colLast, int level, bool co
     if (!checkCol(colFirst) || !checkCol(colLast)) return false;
     if (colFirst > colLast) return fail("first column is after the last");
     if (level < 0 || level > kMaxOutlineLevel) return fail("outline level must be 0-7");
-    for (int col = colFirst; col <= colLast; ++col) {
-        ColSettings& s = cols_[col];
+    cols_.update(colFirst, colLast, [&](ColSettings& s) {
         s.level = level;
         s.collapsed = collapsed;
-        if (s == ColSettings{}) cols_.erase(col);
-    }
+    });
     return ok();
 }
 

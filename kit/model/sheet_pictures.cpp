@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "model/book_impl.h"
+#include "model/column_walk.h"
 #include "model/sheet_impl.h"
 
 namespace kit::model {
@@ -62,14 +63,11 @@ int SheetImpl::getPicture(int index, int* rowTop, int* colLeft, int* rowBottom, 
     if (!alive_ || index < 0 || index >= static_cast<int>(pictures_.size())) return -1;
     const PicturePlacement& p = pictures_[static_cast<std::size_t>(index)];
     // The bottom-right corner lies in the cell reached by walking the sizes.
-    int col = p.col;
-    long long remaining = static_cast<long long>(p.offsetX) + p.width;
-    while (col < book_->limits().maxCols - 1 && remaining >= colWidthPx(col)) {
-        remaining -= colWidthPx(col);
-        ++col;
-    }
+    const int col =
+        walkColumns(*this, p.col, static_cast<long long>(p.offsetX) + p.width, book_->limits().maxCols - 1)
+            .col;
     int row = p.row;
-    remaining = static_cast<long long>(p.offsetY) + p.height;
+    long long remaining = static_cast<long long>(p.offsetY) + p.height;
     while (row < book_->limits().maxRows - 1 && remaining >= rowHeightPx(row)) {
         remaining -= rowHeightPx(row);
         ++row;

@@ -59,7 +59,7 @@ bool SheetImpl::moveRowsAndCols(bool rows, int at, int last, bool insert, bool u
         } else {
             cells_.removeCols(at, count, onRemove);
         }
-        cols_ = shiftMap(cols_, at, count, insert, limit);
+        cols_.shift(at, count, insert, limit);
         verBreaks_ = shiftSet(verBreaks_, at, count, insert, limit);
     }
 

@@ -58,7 +58,8 @@ struct WriteState {
     std::string error;
     // What the file leaves out of a book written all the same.
     LeftOut namesLeftOut;
-    LeftOut formulaValues;  // formulas saved as their cached values
+    LeftOut formulaValues;   // formulas saved as their cached values
+    LeftOut columnsLeftOut;  // column settings past the last column of an xls sheet
 
     uint16_t xfIndex(const libxl::Format* f) const {
         auto it = xfOf.find(f);

@@ -1,5 +1,7 @@
 #include "left_out.h"
 
+#include <cstdio>
+
 #include "formula/cell_reference.h"
 #include "text/utf.h"
 
@@ -22,6 +24,28 @@ std::string LeftOut::describe(const std::string& before, const char* one, const 
 std::string cellName(const wchar_t* sheet, int row, int col) {
     return toUtf8(formula::quoteSheetName(sheet ? sheet : L"") + L"!" + formula::columnLetters(col) +
                   std::to_wstring(row + 1));
+}
+
+std::string columnsName(const wchar_t* sheet, int first, int last) {
+    std::wstring name = formula::quoteSheetName(sheet ? sheet : L"") + L"!" + formula::columnLetters(first);
+    if (last != first) name += L":" + formula::columnLetters(last);
+    return toUtf8(name);
+}
+
+std::string columnSettingsText(double width, bool format, bool hidden, int level, bool collapsed) {
+    std::vector<std::string> parts;
+    if (width >= 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "width %g", width);
+        parts.push_back(text);
+    }
+    if (format) parts.push_back("a format");
+    if (hidden) parts.push_back("hidden");
+    if (level > 0) parts.push_back("outline level " + std::to_string(level));
+    if (collapsed) parts.push_back("collapsed");
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
 }
 
 std::string joinNotices(const std::vector<std::string>& notices) {

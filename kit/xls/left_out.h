@@ -26,6 +26,12 @@ private:
 // "Sheet1!B3", "'My Sheet'!B3": a cell as a formula names it.
 std::string cellName(const wchar_t* sheet, int row, int col);
 
+// "Sheet1!IW:XFD", "'My Sheet'!IW": columns as a formula names them.
+std::string columnsName(const wchar_t* sheet, int first, int last);
+// "width 12.5, a format, hidden, outline level 2, collapsed": what a column
+// setting holds, as far as it differs from the default.
+std::string columnSettingsText(double width, bool format, bool hidden, int level, bool collapsed);
+
 // Notices joined into one message.
 std::string joinNotices(const std::vector<std::string>& notices);
 

@@ -74,7 +74,7 @@ void writeSheetHead(WriteState& s, libxl::Sheet* sh, bool, RecordWriter& w) {
         double width;
         libxl::Format* f;
         bool hidden, collapsed;
-        if (sh->colInfo(i, &first, &last, &width, &f, &hidden, &level, &collapsed))
+        if (sh->colInfo(i, &first, &last, &width, &f, &hidden, &level, &collapsed) && first < kMaxCols)
             colLevels = std::max(colLevels, level);
     }
     rowLevels = std::min(rowLevels, 7);
@@ -138,6 +138,10 @@ void writeSheetHead(WriteState& s, libxl::Sheet* sh, bool, RecordWriter& w) {
         libxl::Format* f = nullptr;
         bool hidden = false, collapsed = false;
         if (!sh->colInfo(i, &first, &last, &width, &f, &hidden, &level, &collapsed)) continue;
+        if (last >= kMaxCols) {
+            s.columnsLeftOut.add(columnsName(sh->name(), std::max(first, kMaxCols), last),
+                                 columnSettingsText(width, f != nullptr, hidden, level, collapsed));
+        }
         if (first < 0 || first >= kMaxCols) continue;
         last = std::min(last, kMaxCols - 1);
         // A column without a width of its own is written at the default width, not marked as set.
@@ -379,12 +383,12 @@ bool SheetSettingsReader::readColInfo(const Record& r) {
     last = std::min(last, kMaxCols - 1);
     libxl::Format* f = s_.format(xf);
     // Widths are kept to two decimals, finer than the 1/256 the file stores.
-    double chars = std::round(width / 256.0 * 100) / 100;
+    // (A width past 255 characters is read as 255, the widest a column may be.)
+    double chars = std::min(255.0, std::round(width / 256.0 * 100) / 100);
     if (!(flags & kColUserSet) && unsigned(width) == defaultColumnUnits(sheet_)) chars = -1;
-    sheet_->setCol(first, last, chars, f, flags & kColHidden);
+    columns_.setCol(first, last, chars, f, flags & kColHidden);
     int level = (flags >> 8) & 7;
-    if (level || (flags & kColCollapsed))
-        sheet_->setColOutlineLevel(first, last, level, flags & kColCollapsed);
+    if (level || (flags & kColCollapsed)) columns_.setOutline(first, last, level, flags & kColCollapsed);
     return true;
 }
 
@@ -460,6 +464,7 @@ bool SheetSettingsReader::readMergedCells(const Record& r) {
 }
 
 void SheetSettingsReader::finish() {
+    columns_.applyTo(*sheet_);
     if (hasHeader_ || hasSetup_) sheet_->setHeader(header_.c_str(), headerMargin_);
     if (hasFooter_ || hasSetup_) sheet_->setFooter(footer_.c_str(), footerMargin_);
     if (protect_) {

@@ -2,6 +2,7 @@
 // protection, columns, window, zoom, frozen panes, merged cells.
 #pragma once
 #include "codec_state.h"
+#include "model/column_load.h"
 #include "record_stream.h"
 #include "record_writer.h"
 
@@ -53,7 +54,8 @@ private:
     bool frozen_ = false;
     int paneRows_ = 0, paneCols_ = 0;
     size_t merges_ = 0;
-    int defaultRowTwips_ = -1;  // the file's default row height (DEFAULTROWHEIGHT), -1 when none
+    kit::model::ColumnLoad columns_;  // set at the sheet's end, each column as its last COLINFO says
+    int defaultRowTwips_ = -1;        // the file's default row height (DEFAULTROWHEIGHT), -1 when none
 };
 
 }  // namespace kit::xls

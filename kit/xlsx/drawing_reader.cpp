@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cell_ref.h"
+#include "model/column_walk.h"
 #include "relationships_reader.h"
 #include "sheet_geometry.h"
 #include "xml_dom.h"
@@ -79,7 +80,7 @@ bool place(const XmlElement& anchor, const XmlElement& pic, const libxl::Sheet& 
         long long toCol = number(to, "col"), toRow = number(to, "row");
         if (toCol < p.col || toRow < p.row || toCol >= kMaxCols || toRow >= kMaxRows) return false;
         long long w = pixels(number(to, "colOff")) - p.dx, h = pixels(number(to, "rowOff")) - p.dy;
-        for (long long c = p.col; c < toCol; ++c) w += sheet.colWidthPx(static_cast<int>(c));
+        w += model::columnsPx(sheet, p.col, static_cast<int>(toCol));
         for (long long r = p.row; r < toRow && r - p.row < 100000; ++r)
             h += sheet.rowHeightPx(static_cast<int>(r));
         p.width = static_cast<int>(w > 0 ? w : 1);

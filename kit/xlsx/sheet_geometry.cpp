@@ -1,6 +1,7 @@
 #include "sheet_geometry.h"
 
 #include "cell_ref.h"
+#include "model/column_walk.h"
 
 namespace kit::xlsx {
 namespace {
@@ -20,7 +21,10 @@ CellOffset walk(int index, int offset, int length, int limit, SizeOf sizeOf) {
 }  // namespace
 
 CellOffset columnAfter(const libxl::Sheet& sheet, int col, int offset, int widthPx) {
-    return walk(col, offset, widthPx, kMaxCols, [&](int c) { return sheet.colWidthPx(c); });
+    // Columns go by runs of one width: a box may cross thousands of hidden ones.
+    model::ColumnReach reach = model::walkColumns(
+        sheet, col, static_cast<long long>(offset) + (widthPx > 0 ? widthPx : 0), kMaxCols - 1);
+    return {reach.col, static_cast<int>(reach.remaining > 0x7FFFFFFF ? 0x7FFFFFFF : reach.remaining)};
 }
 
 CellOffset rowAfter(const libxl::Sheet& sheet, int row, int offset, int heightPx) {

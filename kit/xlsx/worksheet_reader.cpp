@@ -10,6 +10,7 @@
 #include "../formula/formula.h"
 #include "cell_ref.h"
 #include "iso_date.h"
+#include "model/column_load.h"
 #include "model/import.h"
 #include "shared_formulas.h"
 #include "sheet_protection.h"
@@ -258,6 +259,7 @@ public:
 
     // Settings that arrive in pieces are applied once the part is read.
     void finish() {
+        columns_.applyTo(sheet_);
         if (!header_.empty() || headerMargin_ >= 0)
             sheet_.setHeader(header_.c_str(), headerMargin_ >= 0 ? headerMargin_ : sheet_.headerMargin());
         if (!footer_.empty() || footerMargin_ >= 0)
@@ -593,13 +595,12 @@ private:
         libxl::Format* format = formatAt(attrOf(attrs, "style"));
         bool hidden = xmlBool(attrOf(attrs, "hidden"), false);
         int c1 = static_cast<int>(first - 1), c2 = static_cast<int>(last - 1);
-        if (width >= 0 || format || hidden) sheet_.setCol(c1, c2, width, format, hidden);
+        if (width >= 0 || format || hidden) columns_.setCol(c1, c2, width, format, hidden);
         long level = 0;
         parseInt(attrOf(attrs, "outlineLevel"), level);
         bool collapsed = xmlBool(attrOf(attrs, "collapsed"), false);
         if ((level > 0 && level <= 7) || collapsed)
-            sheet_.setColOutlineLevel(c1, c2, level > 0 && level <= 7 ? static_cast<int>(level) : 0,
-                                      collapsed);
+            columns_.setOutline(c1, c2, level > 0 && level <= 7 ? static_cast<int>(level) : 0, collapsed);
     }
 
     void sheetFormat(const char** attrs) {
@@ -696,6 +697,7 @@ private:
     const WorksheetInput& in_;
     model::SheetImport cells_;
     libxl::Sheet& sheet_;  // the sheet's settings
+    kit::model::ColumnLoad columns_;
 
     int row_ = -1, col_ = -1;
     double partRowHeight_ = -1;  // the part's default row height (sheetFormatPr), -1 when none

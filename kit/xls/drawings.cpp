@@ -161,10 +161,19 @@ struct PlannedShape {
     bool note;
     int row, col;  // the comment's cell
     CellAnchor anchor;
-    int blip;  // 1-based store index of a picture
-    std::u16string text, author;
+    int blip;     // 1-based store index of a picture
+    int comment;  // the note's index in the sheet
     unsigned anchorFlags = 0;
 };
+
+// A note's text, or its author, as the file holds it. Fetched from the sheet
+// only when its record is written, so that no note is held but in the stream.
+std::u16string noteText(libxl::Sheet* sh, int comment, bool author) {
+    int row = 0, col = 0;
+    const wchar_t* name = nullptr;
+    const wchar_t* text = sh->comment(comment, &row, &col, &name);
+    return author ? toUtf16(name, 255) : toUtf16(text, 32767);
+}
 
 // Client anchor flags: bit 0 set = does not move with its cells, bit 1 set = does not
 // size with them.
@@ -215,22 +224,18 @@ bool writeSheetDrawing(WriteState& s, libxl::Sheet* sh, int sheetIndex, RecordWr
         int id = sh->getPicture(i, &row, &col, nullptr, nullptr, &width, &height, &ox, &oy);
         if (id < 0 || size_t(id) >= s.blipOf.size() || s.blipOf[size_t(id)] == 0) continue;
         PlannedShape p{false, row, col, makeAnchor(sh, row, col, ox, oy, width, height), s.blipOf[size_t(id)],
-                       {},    {}};
+                       -1};
         p.anchorFlags = anchorFlags(sh->picturePosition(i));
         ++s.blipRefs[size_t(p.blip - 1)];
         shapes.push_back(std::move(p));
     }
     for (int i = 0; i < sh->commentSize(); ++i) {
         int row = 0, col = 0, width = 129, height = 75;
-        const wchar_t* author = nullptr;
-        const wchar_t* text = sh->comment(i, &row, &col, &author, &width, &height);
+        const wchar_t* text = sh->comment(i, &row, &col, nullptr, &width, &height);
         if (!text || row >= kMaxRows || col >= kMaxCols) continue;
         // The box sits to the right of its cell, a little above it, as Excel places it.
         int boxCol = std::min(col + 1, kMaxCols - 1), boxRow = std::max(0, row - 1);
-        PlannedShape p{true, row, col, makeAnchor(sh, boxRow, boxCol, 15, 10, width, height), 0, {}, {}};
-        p.text = toUtf16(text, 32767);
-        p.author = toUtf16(author, 255);
-        shapes.push_back(std::move(p));
+        shapes.push_back({true, row, col, makeAnchor(sh, boxRow, boxCol, 15, 10, width, height), 0, i});
     }
     SheetDrawing& d = s.drawings[size_t(sheetIndex)];
     if (shapes.empty()) return true;
@@ -300,18 +305,19 @@ bool writeSheetDrawing(WriteState& s, libxl::Sheet* sh, int sheetIndex, RecordWr
             part.assign(bytes.begin() + long(from), bytes.begin() + long(to));
             w.record(kMsoDrawing, part);
             from = to;
-            putTxo(w, p.text);
+            putTxo(w, noteText(sh, p.comment, false));
         }
     }
     for (size_t i = 0; i < shapes.size(); ++i) {
         const PlannedShape& p = shapes[i];
         if (!p.note) continue;
-        w.begin(kNote, 8 + unicodeStringSize(p.author, 2) + 1);
+        const std::u16string author = noteText(sh, p.comment, true);
+        w.begin(kNote, 8 + unicodeStringSize(author, 2) + 1);
         w.u16(unsigned(p.row));
         w.u16(unsigned(p.col));
         w.u16(0);
         w.u16(unsigned(i + 1));
-        putUnicodeString(w, p.author, 2);
+        putUnicodeString(w, author, 2);
         w.u8(0);
         w.end();
     }

@@ -1,6 +1,9 @@
 #include "comments_writer.h"
 
 #include <algorithm>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cell_ref.h"
@@ -10,54 +13,84 @@
 
 namespace kit::xlsx {
 
-void writeComments(libxl::Sheet& sheet, std::string& out) {
-    struct Note {
-        int row, col, author;
-        std::wstring text;
-    };
-    std::vector<std::wstring> authors;
-    std::vector<Note> notes;
-    for (int i = 0, n = sheet.commentSize(); i < n; ++i) {
+namespace {
+
+// Each distinct author once, in order of first use, found by a hash lookup so
+// that a sheet of many authors costs no search per note.
+class AuthorIndex {
+public:
+    int indexOf(std::wstring_view name) {
+        auto it = byName_.find(name);
+        if (it != byName_.end()) return it->second;
+        names_.emplace_back(name);
+        int index = static_cast<int>(names_.size()) - 1;
+        byName_.emplace(names_.back(), index);
+        return index;
+    }
+    const std::deque<std::wstring>& names() const { return names_; }
+
+private:
+    std::deque<std::wstring> names_;  // a deque: the map's keys view into it
+    std::unordered_map<std::wstring_view, int> byName_;
+};
+
+}  // namespace
+
+// Two walks over the notes: the first gathers the authors, which come first
+// in the part; the second writes each text straight from the sheet, which
+// keeps it valid only until its next call, so no note is copied.
+void writeComments(libxl::Sheet& sheet, std::string& out, const XmlWriter::Spill* spill,
+                   std::size_t spillSize) {
+    const int count = sheet.commentSize();
+    AuthorIndex authors;
+    std::vector<int> authorOf(static_cast<std::size_t>(std::max(count, 0)), -1);  // -1: no note
+    for (int i = 0; i < count; ++i) {
         int row = 0, col = 0;
         const wchar_t* author = nullptr;
-        const wchar_t* text = sheet.comment(i, &row, &col, &author);
-        if (!text) continue;
-        std::wstring name = author ? author : L"";
-        auto it = std::find(authors.begin(), authors.end(), name);
-        if (it == authors.end()) it = authors.insert(authors.end(), name);
-        notes.push_back({row, col, static_cast<int>(it - authors.begin()), text});
+        if (!sheet.comment(i, &row, &col, &author)) continue;
+        authorOf[i] = authors.indexOf(author ? author : L"");
     }
-    if (authors.empty()) authors.emplace_back();
+    if (authors.names().empty()) authors.indexOf(L"");
 
     XmlWriter w(out);
+    if (spill) w.spillTo(spill, spillSize);
     w.declaration();
     w.open("comments");
     w.attr("xmlns", ns::kMain);
     w.close();
     w.raw("<authors>");
-    for (const auto& a : authors) {
+    for (const auto& a : authors.names()) {
         w.raw("<author>");
         w.textW(a);
         w.raw("</author>");
+        w.checkpoint();
     }
     w.raw("</authors><commentList>");
-    for (const Note& note : notes) {
-        std::string ref;
-        appendCellRef(ref, note.row, note.col);
+    std::string ref;
+    for (int i = 0; i < count; ++i) {
+        if (authorOf[i] < 0) continue;
+        int row = 0, col = 0;
+        const wchar_t* text = sheet.comment(i, &row, &col);
+        if (!text) continue;
+        ref.clear();
+        appendCellRef(ref, row, col);
         w.open("comment");
         w.attr("ref", ref);
-        w.attr("authorId", note.author);
+        w.attr("authorId", authorOf[i]);
         w.close();
         w.raw("<text>");
-        w.textElementW("t", note.text);
+        w.textElementW("t", text);
         w.raw("</text></comment>");
+        w.checkpoint();
     }
     w.raw("</commentList>");
     w.end("comments");
 }
 
-void writeCommentShapes(libxl::Sheet& sheet, int sheetNumber, std::string& out) {
+void writeCommentShapes(libxl::Sheet& sheet, int sheetNumber, std::string& out, const XmlWriter::Spill* spill,
+                        std::size_t spillSize) {
     XmlWriter w(out);
+    if (spill) w.spillTo(spill, spillSize);
     w.raw(
         "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
         "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">");
@@ -105,6 +138,7 @@ void writeCommentShapes(libxl::Sheet& sheet, int sheetNumber, std::string& out) 
         w.raw("</x:Row><x:Column>");
         appendInt(w.buffer(), col);
         w.raw("</x:Column></x:ClientData></v:shape>");
+        w.checkpoint();
     }
     w.raw("</xml>");
 }

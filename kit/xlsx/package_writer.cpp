@@ -100,6 +100,25 @@ private:
         return zip_.add(name, data, error);
     }
 
+    // A part usually small but unbounded (a sheet's notes): held and added
+    // whole, as any small part, until it passes a piece; from then on it is
+    // handed to the zip piece by piece as it is written.
+    template <class Write>
+    bool addGrowingPart(const std::string& name, Write write, std::string& error) {
+        std::string part;
+        bool streaming = false, failed = false;
+        XmlWriter::Spill spill = [&](std::string& piece) {
+            if (!streaming && !failed) failed = !(streaming = zip_.begin(name, error));
+            if (streaming)
+                zip_.write(piece);
+            else
+                piece.clear();
+        };
+        write(part, &spill);
+        if (failed) return false;
+        return streaming ? zip_.end(part, error) : addPart(name, part, error);
+    }
+
     void plan(int count) {
         plans_.resize(count);
         for (int i = 0; i < count; ++i) {
@@ -188,12 +207,14 @@ private:
             rels.push_back({ctx.drawingRelId, reltype::kDrawing, "../drawings/drawing" + number + ".xml"});
         }
         if (plans_[index].comments) {
-            part.clear();
-            writeComments(*sheet, part);
-            if (!addPart("xl/comments" + number + ".xml", part, error)) return false;
-            part.clear();
-            writeCommentShapes(*sheet, index + 1, part);
-            if (!addPart("xl/drawings/vmlDrawing" + number + ".vml", part, error)) return false;
+            auto comments = [&](std::string& out, const XmlWriter::Spill* spill) {
+                writeComments(*sheet, out, spill, ZipWriter::kPieceSize);
+            };
+            if (!addGrowingPart("xl/comments" + number + ".xml", comments, error)) return false;
+            auto shapes = [&](std::string& out, const XmlWriter::Spill* spill) {
+                writeCommentShapes(*sheet, index + 1, out, spill, ZipWriter::kPieceSize);
+            };
+            if (!addGrowingPart("xl/drawings/vmlDrawing" + number + ".vml", shapes, error)) return false;
             ctx.vmlRelId = "rId" + n(static_cast<int>(rels.size()) + 1);
             rels.push_back({ctx.vmlRelId, reltype::kVmlDrawing, "../drawings/vmlDrawing" + number + ".vml"});
             rels.push_back({"rId" + n(static_cast<int>(rels.size()) + 1), reltype::kComments,

@@ -1,11 +1,16 @@
 // A sheet's comments are read as a stream: a comments part beyond the bytes
 // a part read whole may have (which the kit's own writer produces for a
 // sheet of long notes) loads in full, and a hand-made part reads as the
-// element tree read it, whatever order its lists come in.
+// element tree read it, whatever order its lists come in. The kit writes the
+// part in pieces once it passes one; openpyxl and the kit read both a small
+// part and a streamed one back as written, escapes and authors included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
+#include "support/independent_readers.h"
+#include "text/utf.h"
 #include "xlsx_test_support.h"
 
 using namespace xlsx_test;
@@ -54,6 +59,91 @@ TEST(CommentsStream, ASheetOfLongNotesBeyondSixtyFourMegabytesLoadsBack) {
         EXPECT_EQ(col, i % 7);
         EXPECT_TRUE(text == longNote(i)) << "note " << i;
         EXPECT_STREQ(author, kAuthors[i % 3]) << "note " << i;
+    }
+}
+
+// Every note of sheet S as "cell author text", author and text as hex of
+// their UTF-8, in row order.
+const char* kReadNotes = R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["S"]
+for row in ws.iter_rows():
+    for cell in row:
+        if cell.comment:
+            print(cell.coordinate, cell.comment.author.encode().hex(), cell.comment.text.encode().hex())
+)PY";
+
+std::string hexOf(const std::wstring& text) {
+    std::string hex;
+    char digits[3];
+    for (unsigned char c : kit::toUtf8(text)) {
+        std::snprintf(digits, sizeof digits, "%02x", c);
+        hex += digits;
+    }
+    return hex;
+}
+
+struct NotesCase {
+    const char* name;
+    int notes, authors, fill;  // fill: letters after each note's escapes
+    bool streamed;             // the comments part passes a piece of the zip
+};
+
+// Authors and texts that need escaping, a character beyond the BMP, line breaks.
+std::wstring noteAuthor(int i, int authors) {
+    return L"Au<&>\"thor \U0001F600 " + std::to_wstring(i % authors);
+}
+
+std::wstring noteText(int i, int fill) {
+    return L"<&>\"' \U0001F600\nline " + std::to_wstring(i) + L"\n" +
+           std::wstring(static_cast<std::size_t>(fill), static_cast<wchar_t>(L'a' + i % 26)) + L" ";
+}
+
+TEST(CommentsStream, NotesWrittenWholeOrInPiecesReadBackInOpenpyxlAndTheKit) {
+    ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
+    const NotesCase cases[] = {
+        {"a few notes, one part", 4, 3, 5, false},
+        {"many notes of many authors, in pieces", 900, 300, 700, true},
+    };
+    for (const NotesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BookPtr book = newBook();
+        libxl::Sheet* sheet = book->addSheet(L"S");
+        std::string expected;
+        for (int i = 0; i < c.notes; ++i) {
+            ASSERT_TRUE(
+                sheet->writeComment(i, i % 3, noteText(i, c.fill).c_str(), noteAuthor(i, c.authors).c_str()))
+                << book->errorMessage();
+            std::string ref;
+            ref += static_cast<char>('A' + i % 3);
+            expected += ref + std::to_string(i + 1) + " " + hexOf(noteAuthor(i, c.authors)) + " " +
+                        hexOf(noteText(i, c.fill)) + "\n";
+        }
+        const std::string bytes = save(*book);
+        book.reset();
+        EXPECT_EQ(zipPart(bytes, "xl/comments1.xml").size() > 256u * 1024, c.streamed);
+
+        const std::string path = tempPath("notes.xlsx");
+        writeFile(path, bytes);
+        std::string output;
+        ASSERT_EQ(runPython(kReadNotes, {path}, output), 0) << output;
+        EXPECT_TRUE(output == expected) << "openpyxl read other notes";
+
+        std::string error;
+        BookPtr loaded = load(bytes, &error);
+        ASSERT_TRUE(loaded) << error;
+        libxl::Sheet* read = loaded->getSheet(0);
+        ASSERT_EQ(read->commentSize(), c.notes);
+        for (int i = 0; i < c.notes; ++i) {
+            int row = -1, col = -1;
+            const wchar_t* author = nullptr;
+            const wchar_t* text = read->comment(i, &row, &col, &author);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(row, i);
+            EXPECT_EQ(col, i % 3);
+            EXPECT_TRUE(text == noteText(i, c.fill)) << "note " << i;
+            EXPECT_TRUE(author && author == noteAuthor(i, c.authors)) << "note " << i;
+        }
     }
 }
 

@@ -141,6 +141,7 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
         return index == kNoFormat || index >= formatMap.size() ? kNoFormat : formatMap[index];
     };
     const bool samePool = &source.pool() == &pool();
+    std::wstring text;
     source.cells_.forEach([&](int row, const Cell& from) {
         Cell& to = cells_.put(row, from.col);
         to = from;
@@ -149,7 +150,7 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
             to.id = pool().intern(source.pool().view(from.id));
         } else if (from.kind == CellKind::Formula) {
             FormulaEntry entry = source.formulas_[from.id];
-            entry.text = formulaTexts_.store(FormulaTexts::wide(entry.text, formulaRead_));
+            entry.text = formulaTexts_.store(source.formulaTexts_.wide(entry.text, text));
             if (!samePool) {
                 if (entry.resultType == libxl::CELLTYPE_STRING) {
                     entry.string = pool().intern(source.pool().view(entry.string));

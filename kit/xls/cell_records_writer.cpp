@@ -253,11 +253,14 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
     std::string why;
     // A formula the format cannot hold (functions it does not know, tables,
     // other books, beyond its rows or columns, longer than it allows) keeps
-    // its last result as a plain value; the save says so and never fails for it.
+    // its last result as a plain value, or without one a blank cell; the save
+    // says which and never fails for it.
     if (!formula::compile(formulaText, s_.ctx, array ? formula::Kind::Array : formula::Kind::Cell, index_,
                           compiled, why)) {
         if (array) arrays_.settle(*array, false);
-        s_.formulaValues.add(cellName(sheet_->name(), row, col), why);
+        LeftOut& leftOut =
+            sheet_->cellType(row, col) == libxl::CELLTYPE_BLANK ? s_.formulasBlank : s_.formulaValues;
+        leftOut.add(cellName(sheet_->name(), row, col), why);
         return true;
     }
     uint8_t value[8];

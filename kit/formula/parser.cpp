@@ -311,6 +311,8 @@ private:
         }
         if (auto ref = reference(cellOnly)) return ref;
         if (!error_.empty()) return nullptr;
+        // Only text read from a file may name a book in brackets: [1]Sheet1!A1.
+        if (c == L'[') return fail("reference into another book");
         if (isDigit(c) || c == L'.') return numberLiteral();
         if (isNameStart(c)) return identifier();
         return fail("unexpected '" + toUtf8(std::wstring(1, c)) + "'");
@@ -534,7 +536,11 @@ private:
         while (pos_ < t_.size() && isNameChar(t_[pos_])) ++pos_;
         std::wstring word = t_.substr(start, pos_ - start);
         if (peek(L'(')) return call(word, start);
-        if (asRead_ && peek(L'[')) return structuredReference(start);
+        if (peek(L'[')) {
+            if (asRead_) return structuredReference(start);
+            pos_ = start;
+            return fail("structured (table) reference");
+        }
         std::wstring upper;
         for (wchar_t c : word) upper += static_cast<wchar_t>(std::towupper(c));
         if (upper == L"TRUE" || upper == L"FALSE") {

@@ -152,16 +152,24 @@ const CellRange* arrayOf(libxl::Sheet& sheet, int row, int col) {
     return impl ? impl->arrayFormula(row, col) : nullptr;
 }
 
+// A sheet of this model is read past its interface, so that a dump leaves the
+// text readFormula handed out alone.
+const wchar_t* formulaOf(libxl::Sheet& sheet, int row, int col, std::wstring& buffer) {
+    const auto* impl = dynamic_cast<const SheetImpl*>(&sheet);
+    return impl ? impl->formulaText(row, col, buffer) : sheet.readFormula(row, col);
+}
+
 void dumpSheet(libxl::Book& book, const FormatIndexes& formats, int index, std::string& out) {
     libxl::Sheet& sheet = *book.getSheet(index);
     std::string where = narrowPath(sheet.name());
     line(out, "sheet " + std::to_string(index) + " " + text(sheet.name()) +
                   " state=" + std::to_string(sheet.hidden()));
+    std::wstring formula;
     for (int row = sheet.nextRow(-1); row >= 0; row = sheet.nextRow(row)) {
         for (int col = sheet.nextCol(row, -1); col >= 0; col = sheet.nextCol(row, col)) {
             std::string value = cellValue(sheet, row, col);
             if (sheet.isFormula(row, col)) {
-                value = "formula " + text(sheet.readFormula(row, col)) + " " + value;
+                value = "formula " + text(formulaOf(sheet, row, col, formula)) + " " + value;
                 if (const CellRange* array = arrayOf(sheet, row, col))
                     value += " array=" +
                              rangeName(array->rowFirst, array->rowLast, array->colFirst, array->colLast);

@@ -4,9 +4,10 @@
 // text, formats as indexes into the book's table, so a large sheet costs no
 // lookup and no virtual call per cell. The rest of a book (formats and fonts
 // themselves, number formats, names, pictures, settings, merges, comments, and
-// the text and cached result of a formula cell, which the interface renders)
-// is read through the book's and sheet's public interface, which book() and
-// sheet() hand out. Header only.
+// the cached result of a formula cell, which the interface renders) is read
+// through the book's and sheet's public interface, which book() and sheet()
+// hand out. A formula's text comes from the view, so that a save leaves the
+// text the interface handed out alone. Header only.
 #pragma once
 #include <optional>
 #include <string_view>
@@ -30,6 +31,12 @@ public:
     // The text of a string cell's pool id, also as a NUL-terminated string.
     std::wstring_view text(StringPool::Id id) const { return book_->pool().view(id); }
     const wchar_t* textData(StringPool::Id id) const { return book_->pool().text(id); }
+    // A formula cell's text, widened into buffer where it must be, so the
+    // text the sheet's readFormula handed out outlives the save; null for any
+    // other cell.
+    const wchar_t* formulaText(int row, int col, std::wstring& buffer) const {
+        return sheet_->formulaText(row, col, buffer);
+    }
     // The array formulas to write as such, taken once per save of the sheet.
     ArrayFormulas arrayFormulas() const { return sheet_->writableArrayFormulas(); }
     // The format of a cell's format index; null for kNoFormat.

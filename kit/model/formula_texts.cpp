@@ -8,10 +8,19 @@ namespace kit::model {
 
 namespace {
 
-// A wide text's address is aligned to wchar_t, so its low bit is clear; a
-// narrow one's is shifted up (a 32-bit address into 64 bits, and a 64-bit
-// user address leaves the top bit free) and marked by a set low bit.
+// A handle: the chunk index plus one in the high half (so no handle is 0),
+// the offset in the low half above a bit that marks a narrow text. Chunks
+// hold at most 64K characters, so the offset fits with room to spare.
 constexpr FormulaTexts::Handle kNarrow = 1;
+
+FormulaTexts::Handle handleOf(TextPlace place, bool narrow) {
+    return (FormulaTexts::Handle(place.chunk) + 1) << 32 | FormulaTexts::Handle(place.offset) << 1 |
+           (narrow ? kNarrow : 0);
+}
+
+TextPlace placeOf(FormulaTexts::Handle text) {
+    return {static_cast<std::uint32_t>((text >> 32) - 1), static_cast<std::uint32_t>(text) >> 1};
+}
 
 }  // namespace
 
@@ -22,17 +31,17 @@ FormulaTexts::Handle FormulaTexts::store(std::wstring_view text) {
     const bool fitsBytes =
         std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x100; });
     if (!fitsBytes) {
-        lastHandle_ = reinterpret_cast<std::uintptr_t>(wide_.store(text));
+        lastHandle_ = handleOf(wide_.place(text), false);
         return lastHandle_;
     }
     bytes_.assign(text.begin(), text.end());
-    lastHandle_ = Handle(reinterpret_cast<std::uintptr_t>(narrow_.store(bytes_))) << 1 | kNarrow;
+    lastHandle_ = handleOf(narrow_.place(bytes_), true);
     return lastHandle_;
 }
 
-const wchar_t* FormulaTexts::wide(Handle text, std::wstring& buffer) {
-    if (!(text & kNarrow)) return reinterpret_cast<const wchar_t*>(std::uintptr_t(text));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(std::uintptr_t(text >> 1));
+const wchar_t* FormulaTexts::wide(Handle text, std::wstring& buffer) const {
+    if (!(text & kNarrow)) return wide_.at(placeOf(text));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(narrow_.at(placeOf(text)));
     buffer.clear();
     for (; *bytes; ++bytes) buffer.push_back(static_cast<wchar_t>(*bytes));
     return buffer.c_str();

@@ -17,16 +17,18 @@ namespace kit::model {
 
 class FormulaTexts {
 public:
-    // Names a stored text; 0 names none. 64 bits wherever the kit runs, so
-    // a narrow text's address shifted up one bit always fits.
+    // Names a stored text by its place in an arena (which arena, chunk and
+    // offset), never by its address, so it holds whatever bits an address
+    // uses; 0 names none.
     using Handle = std::uint64_t;
 
     // A character that is no Unicode scalar value is stored as U+FFFD, as the
     // book's pool does.
     Handle store(std::wstring_view text);
     // The text, null-terminated: a wide one where it is kept, a narrow one
-    // widened into buffer.
-    static const wchar_t* wide(Handle text, std::wstring& buffer);
+    // widened into buffer, which the caller owns (the sheet hands out one
+    // buffer through its interface; the kit's own readers pass their own).
+    const wchar_t* wide(Handle text, std::wstring& buffer) const;
 
 private:
     ByteArena narrow_;

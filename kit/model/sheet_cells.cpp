@@ -209,7 +209,13 @@ const wchar_t* SheetImpl::readFormula(int row, int col, libxl::Format** format) 
         return nullptr;
     }
     ok();
-    return FormulaTexts::wide(formulas_[cell->id].text, formulaRead_);
+    return formulaTexts_.wide(formulas_[cell->id].text, formulaRead_);
+}
+
+const wchar_t* SheetImpl::formulaText(int row, int col, std::wstring& buffer) const {
+    const Cell* cell = liveCell(row, col);
+    if (!cell || cell->kind != CellKind::Formula) return nullptr;
+    return formulaTexts_.wide(formulas_[cell->id].text, buffer);
 }
 
 bool SheetImpl::writeFormulaCell(int row, int col, const wchar_t* expr, libxl::Format* format,

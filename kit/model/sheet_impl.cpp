@@ -143,6 +143,7 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
     };
     const bool samePool = &source.pool() == &pool();
     const bool from1904 = source.book()->isDate1904(), to1904 = book_->isDate1904();
+    std::wstring text;
     source.cells_.forEach([&](int row, const Cell& from) {
         Cell& to = cells_.put(row, from.col);
         to = from;
@@ -156,7 +157,7 @@ void SheetImpl::copyFrom(const SheetImpl& source, const std::vector<FormatIndex>
         } else if (from.kind == CellKind::Formula) {
             FormulaEntry entry = source.formulas_[from.id];
             if (day) entry.number = dayMoved;
-            entry.text = formulaTexts_.store(FormulaTexts::wide(entry.text, formulaRead_));
+            entry.text = formulaTexts_.store(source.formulaTexts_.wide(entry.text, text));
             if (!samePool) {
                 if (entry.resultType == libxl::CELLTYPE_STRING) {
                     entry.string = pool().intern(source.pool().view(entry.string));

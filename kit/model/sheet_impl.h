@@ -281,6 +281,11 @@ public:
     bool setHidden(libxl::SheetState state = libxl::SHEETSTATE_HIDDEN) override;
 
     const std::wstring& nameText() const { return name_; }
+    // A formula cell's text for the kit's own readers (writers, copies,
+    // dumps): as readFormula gives it, but widened into the caller's buffer,
+    // so the text readFormula handed out stays valid through a save or a copy
+    // as the interface promises. Null for any other cell; sets no message.
+    const wchar_t* formulaText(int row, int col, std::wstring& buffer) const;
 
     // ---- array formulas
     // Makes the formula cell at (row, col) an array formula over range, whose
@@ -347,7 +352,7 @@ private:
     CellStore cells_;
     std::vector<FormulaEntry> formulas_;
     FormulaTexts formulaTexts_;
-    std::wstring formulaRead_;  // the text readFormula hands out last
+    std::wstring formulaRead_;  // the text readFormula hands out last: for it alone
     std::vector<std::uint32_t> freeFormulas_;
     // The range of each array formula, by formula index: it lives and dies
     // with its formula cell, which is the range's first cell.

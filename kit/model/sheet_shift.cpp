@@ -116,7 +116,7 @@ void SheetImpl::rewriteFormulas(const std::function<bool(std::wstring_view)>& ma
             formula.text = known->second;
             continue;
         }
-        std::wstring_view view(FormulaTexts::wide(formula.text, wide));
+        std::wstring_view view(formulaTexts_.wide(formula.text, wide));
         if (!mayChange(view)) continue;
         text.assign(view);
         if (done.empty()) done.reserve(formulas_.size() - i);

@@ -15,12 +15,13 @@ constexpr std::size_t kMaxChunkChars = std::size_t{1} << 16;
 }  // namespace
 
 template <class Char>
-const Char* BasicTextArena<Char>::store(std::basic_string_view<Char> text) {
+Char* BasicTextArena<Char>::put(std::basic_string_view<Char> text, TextPlace* where) {
     const std::size_t need = text.size() + 1;
     Char* at;
     if (need > kMaxChunkChars / 4) {
         std::unique_ptr<Char[]> own(new Char[need]);
         at = own.get();
+        if (where) *where = {static_cast<std::uint32_t>(chunks_.size()), 0};
         chunks_.push_back(std::move(own));
     } else {
         if (need > freeChars_) {
@@ -29,9 +30,11 @@ const Char* BasicTextArena<Char>::store(std::basic_string_view<Char> text) {
             std::unique_ptr<Char[]> chunk(new Char[size]);
             free_ = chunk.get();
             freeChars_ = size;
+            freeChunk_ = static_cast<std::uint32_t>(chunks_.size());
             chunks_.push_back(std::move(chunk));
         }
         at = free_;
+        if (where) *where = {freeChunk_, static_cast<std::uint32_t>(free_ - chunks_[freeChunk_].get())};
         free_ += need;
         freeChars_ -= need;
     }

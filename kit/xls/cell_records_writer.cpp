@@ -1,7 +1,7 @@
 // Cell records on write: ROW blocks of 32 rows, each followed by the cells of
 // its rows. The sheet is walked through the model's export view (one pass per
 // row, formats resolved once per format index, texts found by their pool id);
-// formula cells, rare, through the sheet's interface.
+// formula cells, rare, through the sheet's interface but for their text.
 #include <algorithm>
 #include <cstring>
 
@@ -95,6 +95,7 @@ private:
     const libxl::Format* lastFormat_ = reinterpret_cast<const libxl::Format*>(-1);
     uint16_t lastXf_ = kFirstCellXf;
     std::u16string text_;
+    std::wstring formulaText_;  // a formula's text where it must be widened, reused
 };
 
 bool SheetCellWriter::run() {
@@ -243,18 +244,23 @@ bool SheetCellWriter::collectValue(int row, int col, CellItem& item, libxl::Form
 
 // Compiles the formula and stores its FORMULA (and ARRAY, STRING) records in formulaBuf_.
 bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format*& fmt, bool& stored) {
-    const wchar_t* text = sheet_->readFormula(row, col, &fmt);
-    std::wstring formulaText = text ? text : L"";
+    fmt = sheet_->cellFormat(row, col);
+    // Read through the export view: the text readFormula handed out stays valid.
+    const wchar_t* text = view_.formulaText(row, col, formulaText_);
+    const std::wstring formulaText = text ? text : L"";
     ArrayCover::Array* array = arrays_.anchoredAt(row, col);
     formula::CompileResult compiled;
     std::string why;
     // A formula the format cannot hold (functions it does not know, tables,
     // other books, beyond its rows or columns, longer than it allows) keeps
-    // its last result as a plain value; the save says so and never fails for it.
+    // its last result as a plain value, or without one a blank cell; the save
+    // says which and never fails for it.
     if (!formula::compile(formulaText, s_.ctx, array ? formula::Kind::Array : formula::Kind::Cell, index_,
                           compiled, why)) {
         if (array) arrays_.settle(*array, false);
-        s_.formulaValues.add(cellName(sheet_->name(), row, col), why);
+        LeftOut& leftOut =
+            sheet_->cellType(row, col) == libxl::CELLTYPE_BLANK ? s_.formulasBlank : s_.formulaValues;
+        leftOut.add(cellName(sheet_->name(), row, col), why);
         return true;
     }
     uint8_t value[8];

@@ -59,6 +59,7 @@ struct WriteState {
     // What the file leaves out of a book written all the same.
     LeftOut namesLeftOut;
     LeftOut formulaValues;   // formulas saved as their cached values
+    LeftOut formulasBlank;   // formulas without a cached value, saved as blank cells
     LeftOut columnsLeftOut;  // column settings past the last column of an xls sheet
 
     uint16_t xfIndex(const libxl::Format* f) const {

@@ -177,6 +177,8 @@ bool write(model::BookExport& view, std::vector<unsigned char>& out, std::string
         {s.namesLeftOut.describe("saved without ", "defined name", "defined names",
                                  " an xls file cannot express"),
          s.formulaValues.describe("saved as values ", "formula", "formulas", " an xls file cannot express"),
+         s.formulasBlank.describe("saved as blank cells ", "formula", "formulas",
+                                  " without a value an xls file cannot express"),
          s.columnsLeftOut.describe("saved without ", "column setting", "column settings",
                                    " past column IV, the last of an xls sheet")});
     return true;

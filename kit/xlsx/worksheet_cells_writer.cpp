@@ -2,6 +2,7 @@
 // large book, so it appends to the buffer directly and allocates nothing per cell.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,9 +39,11 @@ void openRow(XmlWriter& w, SheetWriteContext& ctx, int row, bool hasInfo) {
 }
 
 // One cell through the sheet's interface: the path of formula cells, whose
-// text and cached result the interface renders. array: the range of an array
-// formula whose first cell this is.
-void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col, const model::CellRange* array) {
+// cached result the interface renders; the text comes from the export view,
+// widened into text where it must be. array: the range of an array formula
+// whose first cell this is.
+void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col, const model::CellRange* array,
+               std::wstring& text) {
     libxl::Sheet& sheet = ctx.sheet;
     libxl::CellType type = sheet.cellType(row, col);
     bool formula = sheet.isFormula(row, col);
@@ -75,7 +78,6 @@ void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col, const
             out.push_back('>');
     }
     if (formula) {
-        // The formula text must be used before the next call on the sheet.
         if (array) {
             out.append("<f t=\"array\" ref=\"");
             appendCellRef(out, array->rowFirst, array->colFirst);
@@ -87,7 +89,7 @@ void writeCell(std::string& out, SheetWriteContext& ctx, int row, int col, const
         } else {
             out.append("<f>");
         }
-        const wchar_t* expr = sheet.readFormula(row, col);
+        const wchar_t* expr = ctx.cells.formulaText(row, col, text);
         if (expr) appendEscaped(out, std::wstring_view(expr), false);
         out.append("</f>");
     }
@@ -149,7 +151,7 @@ private:
     // Each cell is put together in a small buffer and appended once.
     void writeCell(std::string& out, int row, const model::Cell& cell) {
         if (cell.kind == model::CellKind::Formula) {  // rare: the general path knows formulas
-            kit::xlsx::writeCell(out, ctx_, row, cell.col, arrays_.at(row, cell.col));
+            kit::xlsx::writeCell(out, ctx_, row, cell.col, arrays_.at(row, cell.col), formulaText_);
             return;
         }
         char buf[kCellChars];
@@ -230,6 +232,7 @@ private:
     static constexpr std::size_t kErrorChars = 16;
     static constexpr std::size_t kCellChars = 32 + 3 * kNumberChars + kErrorChars;
     std::vector<int> styles_;
+    std::wstring formulaText_;  // a formula's text where it must be widened, reused
     char rowText_[kNumberChars];
     std::size_t rowTextSize_ = 0;
 };

@@ -63,6 +63,10 @@ TEST(FormulaCheck, RefusesWithAClearReason) {
         {L"1.5:2", "unexpected ':' at position 4"},
         {L"A1:\"x\"", "reference expected after ':' at position 4"},
         {L"'[1]Sheet 1'!A1", "reference into another book at position 1"},
+        {L"[1]Sheet1!A1", "reference into another book at position 1"},
+        {L"1+[1]!Rate", "reference into another book at position 3"},
+        {L"SUM(Table1[Col])", "structured (table) reference at position 5"},
+        {L"Table1[[#This Row],[A]]", "structured (table) reference at position 1"},
     };
     for (const Bad& c : cases) {
         std::string error;

@@ -27,12 +27,15 @@ public:
     // The text, null-terminated: a wide one where it is kept, a narrow one
     // widened into buffer.
     static const wchar_t* wide(Handle text, std::wstring& buffer);
+    // Bytes of the texts stored, their NULs included: what a new text costs.
+    std::uint64_t bytes() const { return stored_; }
 
 private:
     ByteArena narrow_;
     TextArena wide_;
     std::wstring last_;
     Handle lastHandle_ = 0;
+    std::uint64_t stored_ = 0;
     std::wstring repaired_;
     std::string bytes_;
 };

@@ -14,6 +14,7 @@
 
 #include "model/export.h"
 #include "model/import.h"
+#include "model/kept_texts.h"
 
 namespace kit {
 
@@ -35,6 +36,9 @@ bool write(model::BookExport& book, std::vector<unsigned char>& out, std::string
 namespace xls {
 bool read(model::BookImport& book, const unsigned char* data, std::size_t size, const ReadRange& range,
           std::string& error);
+// read, the texts kept bounded by the given limits rather than the defaults.
+bool readWithLimits(model::BookImport& book, const unsigned char* data, std::size_t size,
+                    const ReadRange& range, const model::KeptTextLimits& limits, std::string& error);
 bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std::wstring>& names,
                     std::string& error);
 // As xlsx::write; names whose formula an xls file cannot express are left out.

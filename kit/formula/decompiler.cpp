@@ -21,6 +21,11 @@ namespace {
 // Caps the text built on the way (the sum of every operand pushed), so that
 // hostile token chains cannot make rendering quadratic.
 constexpr size_t kMaxTextSize = 16u << 20;
+// The text of the operands waiting on the stack all ends up in the formula's
+// text, but for what two cells joined into whole columns or rows lose
+// ("A1", "A65536" into "A:A"), which only the top two can be at any time.
+// Past the formula limit by more, no text can come of the tokens.
+constexpr size_t kMaxWaitingText = kMaxFormulaChars + 32;
 
 // Binding strength of what an operand's text ends up as; parentheses are added
 // when tokens written without PtgParen need them to keep their meaning.
@@ -123,7 +128,8 @@ public:
                 return false;
             }
             if (!token(id, at)) return fail(error, error_);
-            if (textSize_ > kMaxTextSize) return fail(error, "formula text too long");
+            if (textSize_ > kMaxTextSize || waiting_ > kMaxWaitingText)
+                return fail(error, "formula text too long");
         }
         if (stack_.size() != 1) {
             return fail(error, stack_.empty()
@@ -159,6 +165,7 @@ private:
 
     void push(std::wstring text, int prec = kAtom, bool reference = false) {
         textSize_ += text.size();
+        waiting_ += text.size();
         Operand o;
         o.text = std::move(text);
         o.prec = prec;
@@ -173,6 +180,7 @@ private:
         if (stack_.empty()) return false;
         o = std::move(stack_.back());
         stack_.pop_back();
+        waiting_ -= o.text.size();
         if (o.missing) return bad("omitted argument used as an operand");
         if (o.externalName) return bad("external name used as a value");
         return true;
@@ -531,10 +539,18 @@ private:
         return true;
     }
 
+    // Takes the operands from index from on off the stack.
+    void dropFrom(size_t from) {
+        for (size_t i = from; i < stack_.size(); ++i) waiting_ -= stack_[i].text.size();
+        stack_.resize(from);
+    }
+
     bool popArgs(unsigned argc, std::vector<Operand>& args, size_t at) {
         if (argc > stack_.size()) return underflow(at);
-        args.assign(std::make_move_iterator(stack_.end() - argc), std::make_move_iterator(stack_.end()));
+        args.clear();
+        for (size_t i = stack_.size() - argc; i < stack_.size(); ++i) args.push_back(std::move(stack_[i]));
         stack_.resize(stack_.size() - argc);
+        for (const Operand& o : args) waiting_ -= o.text.size();
         return true;
     }
 
@@ -575,7 +591,7 @@ private:
         text += L'(';
         appendArgs(text, stack_, from);
         text += L')';
-        stack_.resize(from);
+        dropFrom(from);
         pushReference(std::move(text));
         return true;
     }
@@ -657,6 +673,7 @@ private:
     Kind kind_;
     std::vector<Operand> stack_;
     size_t textSize_ = 0;
+    size_t waiting_ = 0;  // characters of the operands on the stack
     std::string error_;
 };
 

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<Node> binary(int op, std::unique_ptr<Node> a, std::unique_ptr<Node> b) {
         auto n = make(Node::Kind::Binary);
         n->code = op;
+        n->children.reserve(2);
         n->children.push_back(std::move(a));
         n->children.push_back(std::move(b));
         return n;

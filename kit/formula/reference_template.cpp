@@ -142,13 +142,22 @@ bool ReferenceTemplate::build(const std::wstring& text) {
     return true;
 }
 
-void ReferenceTemplate::shifted(int dRow, int dCol, std::wstring& out) const {
-    // Room for the longest result, written through a pointer and cut to size.
-    out.resize(runs_.size() + refs_.size() * kLongestRangeText);
-    wchar_t* p = &out[0];
+bool ReferenceTemplate::shifted(int dRow, int dCol, std::wstring& out, std::size_t maxChars) const {
+    // Room for the longest result within maxChars and one reference past it,
+    // written through a pointer and cut to size.
+    const std::size_t room = runs_.size() + refs_.size() * kLongestRangeText;
+    out.resize(std::min(room, maxChars < room ? maxChars + kLongestRangeText : room));
+    wchar_t* const start = &out[0];
+    wchar_t* p = start;
+    auto fits = [&](std::size_t more) { return static_cast<std::size_t>(p - start) + more <= maxChars; };
     auto put = [&p](const wchar_t* from, std::size_t count) { p = std::copy(from, from + count, p); };
+    auto tooLong = [&out] {
+        out.clear();
+        return false;
+    };
     std::size_t at = 0;
     for (const Reference& ref : refs_) {
+        if (!fits(ref.runEnd - at)) return tooLong();
         put(runs_.data() + at, ref.runEnd - at);
         at = ref.runEnd;
         RefRange r = ref.range;
@@ -158,9 +167,12 @@ void ReferenceTemplate::shifted(int dRow, int dCol, std::wstring& out) const {
             p = writeRange(r, p);
         else
             put(L"#REF!", 5);
+        if (!fits(0)) return tooLong();
     }
+    if (!fits(runs_.size() - at)) return tooLong();
     put(runs_.data() + at, runs_.size() - at);
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    out.resize(static_cast<std::size_t>(p - start));
+    return true;
 }
 
 }  // namespace kit::formula

@@ -18,8 +18,9 @@ public:
     bool build(const std::wstring& text);
 
     // The text with the relative parts of its references moved by (dRow,
-    // dCol); a reference moved off the sheet becomes #REF!.
-    void shifted(int dRow, int dCol, std::wstring& out) const;
+    // dCol); a reference moved off the sheet becomes #REF!. False, with out
+    // empty, once the text passes maxChars: the work stops there.
+    bool shifted(int dRow, int dCol, std::wstring& out, std::size_t maxChars = std::wstring::npos) const;
 
     // Equal for two texts exactly when they differ at most in their
     // references' coordinates and letter case (shape and $ marks kept):

@@ -30,6 +30,7 @@ FormulaTexts::Handle FormulaTexts::store(std::wstring_view text) {
     last_.assign(text);
     const bool fitsBytes =
         std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x100; });
+    stored_ += (text.size() + 1) * (fitsBytes ? 1 : sizeof(wchar_t));
     if (!fitsBytes) {
         lastHandle_ = handleOf(wide_.place(text), false);
         return lastHandle_;

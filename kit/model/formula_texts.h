@@ -29,12 +29,15 @@ public:
     // widened into buffer, which the caller owns (the sheet hands out one
     // buffer through its interface; the kit's own readers pass their own).
     const wchar_t* wide(Handle text, std::wstring& buffer) const;
+    // Bytes of the texts stored, their NULs included: what a new text costs.
+    std::uint64_t bytes() const { return stored_; }
 
 private:
     ByteArena narrow_;
     TextArena wide_;
     std::wstring last_;
     Handle lastHandle_ = 0;
+    std::uint64_t stored_ = 0;
     std::wstring repaired_;
     std::string bytes_;
 };

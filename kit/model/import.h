@@ -69,9 +69,11 @@ public:
         id = book.pool().intern(text);
         return true;
     }
-    // Characters of the distinct texts the sheet's book holds: what a reader
-    // adds to them is what its texts cost.
-    std::uint64_t textChars() const { return sheet_->pool().chars(); }
+    // Bytes of the distinct texts the sheet's book holds and of the sheet's
+    // formula texts: what a reader adds to them is what its texts cost.
+    std::uint64_t keptTextBytes() const {
+        return sheet_->pool().chars() * sizeof(wchar_t) + sheet_->formulaTextBytes();
+    }
     // writeStr for a text interned in the sheet's book by intern.
     bool writeStr(int row, int col, StringPool::Id id, libxl::Format* format) {
         Cell* cell = sheet_->place(row, col, format, CellKind::String);

@@ -326,6 +326,8 @@ private:
     bool writeFormulaCell(int row, int col, const wchar_t* expr, libxl::Format* format,
                           const FormulaEntry& result, FormulaText check = FormulaText::Checked);
     const StringPool& pool() const;
+    // Bytes of the sheet's formula texts (FormulaTexts::bytes).
+    std::uint64_t formulaTextBytes() const { return formulaTexts_.bytes(); }
     StringPool& pool();
     std::uint32_t newFormula(const FormulaEntry& entry);
     // Inserts or removes the rows (or columns) [first, last] after checking them.

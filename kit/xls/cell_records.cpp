@@ -71,21 +71,23 @@ void CellReader::putValue(int row, int col, libxl::Format* f, const Cached& v) {
     }
 }
 
-void CellReader::putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v,
+bool CellReader::putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v,
                             const model::CellRange* array) {
+    const std::uint64_t held = sheet_.keptTextBytes();
     // A formula the book refuses keeps at least its value.
     if (!sheet_.writeFormula(row, col, text, v, f, array)) putValue(row, col, f, v);
+    const std::uint64_t now = sheet_.keptTextBytes();
+    return now == held || s_.keptTexts.keep(now - held, s_.error);
 }
 
-void CellReader::flushStringFormula(const std::wstring& value) {
+bool CellReader::flushStringFormula(const std::wstring& value) {
     awaitingString_ = false;
     Cached v;
     v.type = libxl::CELLTYPE_STRING;
     v.text = value;
-    if (strIsPending_)
-        pending_.back().value = v;
-    else
-        putFormula(strRow_, strCol_, strFormat_, strText_, v);
+    if (!strIsPending_) return putFormula(strRow_, strCol_, strFormat_, strText_, v);
+    pending_.back().value = v;
+    return true;
 }
 
 bool CellReader::readFormula(const Record& r) {
@@ -159,8 +161,7 @@ bool CellReader::readFormula(const Record& r) {
         strText_ = std::move(text);
         return true;
     }
-    putFormula(row, col, f, text, v);
-    return true;
+    return putFormula(row, col, f, text, v);
 }
 
 bool CellReader::readShared(const Record& r, bool array) {
@@ -186,7 +187,8 @@ bool CellReader::readShared(const Record& r, bool array) {
 
 bool CellReader::read(const Record& r, bool& handled) {
     handled = true;
-    if (awaitingString_ && r.id != kString && r.id != kShrFmla && r.id != kArray) flushStringFormula(L"");
+    if (awaitingString_ && r.id != kString && r.id != kShrFmla && r.id != kArray && !flushStringFormula(L""))
+        return false;
     switch (r.id) {
         case kNumber:
             return readNumber(r);
@@ -321,12 +323,11 @@ bool CellReader::readString(const Record& r) {
     ByteReader in = r.reader();
     std::wstring text = in.unicodeString(false);
     if (!in.ok()) return truncated(r);
-    if (awaitingString_) flushStringFormula(text);
-    return true;
+    return !awaitingString_ || flushStringFormula(text);
 }
 
 bool CellReader::finish() {
-    if (awaitingString_) flushStringFormula(L"");
+    if (awaitingString_ && !flushStringFormula(L"")) return false;
     for (const Pending& p : pending_) {
         auto it = shared_.find({p.anchorRow, p.anchorCol});
         std::wstring text;
@@ -347,10 +348,10 @@ bool CellReader::finish() {
                 if (sh.array) array = model::CellRange{sh.rowFirst, sh.rowLast, sh.colFirst, sh.colLast};
             }
         }
-        if (ok)
-            putFormula(p.row, p.col, p.format, text, p.value, array ? &*array : nullptr);
-        else
+        if (!ok)
             putValue(p.row, p.col, p.format, p.value);
+        else if (!putFormula(p.row, p.col, p.format, text, p.value, array ? &*array : nullptr))
+            return false;
     }
     pending_.clear();
     return true;

@@ -55,9 +55,11 @@ private:
     bool readString(const Record& r);
     bool readShared(const Record& r, bool array);
     void putValue(int row, int col, libxl::Format* f, const Cached& v);
-    void putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v,
+    // The formula, or its value where the book refuses it; false, with the
+    // reason in s_.error, once the texts kept pass what the file allows.
+    bool putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v,
                     const model::CellRange* array = nullptr);
-    void flushStringFormula(const std::wstring& value);
+    bool flushStringFormula(const std::wstring& value);
     // A LABELSST cell: by pool id, each sst entry interned once.
     void putShared(int row, int col, uint32_t isst, libxl::Format* f);
 

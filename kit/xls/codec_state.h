@@ -11,6 +11,7 @@
 #include "codec.h"
 #include "left_out.h"
 #include "libxl.h"
+#include "model/kept_texts.h"
 #include "shared_strings.h"
 
 namespace kit::xls {
@@ -108,7 +109,8 @@ struct RawName {
 };
 
 struct ReadState {
-    ReadState(model::BookImport& i, const ReadRange& r) : import(i), book(i.book()), range(r) {}
+    ReadState(model::BookImport& i, const ReadRange& r, const model::KeptTexts& kept)
+        : import(i), book(i.book()), range(r), keptTexts(kept) {}
     model::BookImport& import;
     libxl::Book& book;  // formats, fonts, names, pictures and settings
     ReadRange range;
@@ -128,6 +130,9 @@ struct ReadState {
     std::vector<uint8_t> drawingGroup;
     bool date1904 = false;
     int activeTab = 0;
+    // The formula texts cells keep: a shared formula's cells each keep a text
+    // the file writes once, so they are bounded by the file's size.
+    model::KeptTexts keptTexts;
     std::string error;
 
     // The format of a cell, row or column: null for the book's default format,

@@ -181,9 +181,14 @@ bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vect
 
 bool read(model::BookImport& import, const unsigned char* data, std::size_t size, const ReadRange& range,
           std::string& error) {
+    return readWithLimits(import, data, size, range, model::KeptTextLimits{}, error);
+}
+
+bool readWithLimits(model::BookImport& import, const unsigned char* data, std::size_t size,
+                    const ReadRange& range, const model::KeptTextLimits& limits, std::string& error) {
     std::vector<uint8_t> stream;
     if (!readCompoundStream(data, size, kStreamNames, stream, error)) return false;
-    ReadState s(import, range);
+    ReadState s(import, range, model::KeptTexts(size, limits));
     libxl::Book& book = s.book;
     if (!readGlobals(s, stream)) {
         error = s.error;

@@ -1,5 +1,7 @@
 #include "shared_formulas.h"
 
+#include "../formula/formula_check.h"
+
 namespace kit::xlsx {
 
 void SharedFormulas::define(long index, int row, int col, const std::wstring& text) {
@@ -7,7 +9,9 @@ void SharedFormulas::define(long index, int row, int col, const std::wstring& te
     Master& master = formulas_[index];
     master.row = row;
     master.col = col;
-    master.tokenizes = master.pieces.build(text);
+    // A master past the formula limit is none its cells could keep: they
+    // keep their values, as the master does.
+    master.tokenizes = text.size() <= formula::kMaxFormulaChars && master.pieces.build(text);
 }
 
 void SharedFormulas::textAt(long index, int row, int col, std::wstring& out) const {
@@ -15,7 +19,7 @@ void SharedFormulas::textAt(long index, int row, int col, std::wstring& out) con
     auto found = formulas_.find(index);
     if (found == formulas_.end() || !found->second.tokenizes) return;
     const Master& master = found->second;
-    master.pieces.shifted(row - master.row, col - master.col, out);
+    master.pieces.shifted(row - master.row, col - master.col, out, formula::kMaxFormulaChars);
 }
 
 }  // namespace kit::xlsx

@@ -1,7 +1,8 @@
 // The shared formulas of a worksheet part: the first cell of each (its
 // master) gives the text, taken apart once into its references; every other
 // cell's text is written out from those pieces, moved by the cell's
-// distance from the master.
+// distance from the master. A master past the formula limit is not taken
+// apart, and no cell's text is written past it.
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -16,7 +17,8 @@ public:
     // The master of shared formula index at (row, col); an empty text is none.
     void define(long index, int row, int col, const std::wstring& text);
     // The text of shared formula index for the cell at (row, col); empty when
-    // the index has no master or its text does not tokenize.
+    // the index has no master, its text does not tokenize, or the cell's text
+    // would pass the formula limit (the work stops there).
     void textAt(long index, int row, int col, std::wstring& out) const;
 
 private:

@@ -416,31 +416,27 @@ private:
         std::wstring formula;
         if (hasFormula_ && formulaKind_ != 'd') formula = formulaText();  // data tables keep their values
         if (!rowWanted(row_) || !in_.cells) return;
+        const std::uint64_t held = cells_.keptTextBytes();
+        writeCell(formula, value);
+        chargeTexts(held);
+    }
+
+    void writeCell(const std::wstring& formula, std::string_view value) {
         libxl::Format* format = formatAt(style_);
         if (!formula.empty() && writeFormulaCell(formula, value, format)) return;
         if (!hasValue_ || emptyValue(value)) {
             if (format) cells_.writeBlank(row_, col_, format);  // a cell without s and value is no cell
             return;
         }
-        const std::uint64_t held = cells_.textChars();
         writeValue(value, format);
-        chargeTexts(held);
     }
 
-    // Charges what the texts the book took in since it held `held` characters
-    // cost; sets the fault past what the file's size allows.
+    // Charges what the texts the cell brought into the book (its value, its
+    // formula and the formula's cached text) cost since they held `held`
+    // bytes; sets the fault past what the file's size allows.
     void chargeTexts(std::uint64_t held) {
-        const std::uint64_t now = cells_.textChars();
-        if (now != held) zip_.keepText((now - held) * sizeof(wchar_t), fault);
-    }
-
-    // A formula's cached text, interned ahead of the formula (which finds it
-    // held) so that the text alone is charged, as the value of a text cell is.
-    void holdCachedText(const std::wstring& text) {
-        const std::uint64_t held = cells_.textChars();
-        model::StringPool::Id id;
-        cells_.intern(std::wstring_view(text.c_str()).substr(0, kMaxTextLength), id);
-        chargeTexts(held);
+        const std::uint64_t now = cells_.keptTextBytes();
+        if (now != held) zip_.keepText(now - held, fault);
     }
 
     // A text value and a formula text are content, whether or not this load
@@ -457,7 +453,6 @@ private:
     bool writeFormulaCell(const std::wstring& formula, std::string_view value, libxl::Format* format) {
         model::CachedResult result;
         if (hasValue_) cachedResult(value, result);
-        if (result.type == libxl::CELLTYPE_STRING) holdCachedText(result.text);
         return cells_.writeFormula(row_, col_, formula, result, format,
                                    formulaKind_ == 'a' ? &arrayRange_ : nullptr);
     }

@@ -72,6 +72,7 @@ bool ZipReader::open(const unsigned char* data, std::size_t size, std::string& e
         return false;
     }
     archiveBytes_ = size;
+    keptTexts_ = model::KeptTexts(size, {limits.textBytesPerByte, limits.textFloorBytes});
     zip_error_t zerr;
     zip_error_init(&zerr);
     source_ = std::make_unique<CountingSource>(data, size);
@@ -246,13 +247,8 @@ bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& e
 }
 
 bool ZipReader::keepText(std::uint64_t bytes, std::string& error) {
-    keptText_ += bytes;
-    const std::uint64_t allowed = std::max(
-        limits_.textFloorBytes, limits_.textBytesPerByte * static_cast<std::uint64_t>(archiveBytes_));
-    if (keptText_ <= allowed) return true;
-    error = "the texts of the workbook take more than " + std::to_string(allowed >> 20) +
-            " MB of memory, more than a file of " + std::to_string(archiveBytes_) +
-            " bytes can hold (possible zip bomb)";
+    if (keptTexts_.keep(bytes, error)) return true;
+    error += " (possible zip bomb)";
     return false;
 }
 

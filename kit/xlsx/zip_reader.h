@@ -16,6 +16,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/kept_texts.h"
+
 struct zip;
 
 namespace kit::xlsx {
@@ -46,13 +48,9 @@ struct ZipLimits {
     // a part yields, and whether it is refused, is the same either way.
     std::uint64_t inflateAheadFromBytes = 1u << 20;
     // The distinct texts a load keeps (a repeat shares the text before it)
-    // may take textBytesPerByte bytes of memory for each byte of the archive,
-    // and textFloorBytes whatever its size. Real text deflates by three to
-    // ten times and takes one to four bytes a character in memory, so real
-    // files stay far below; a file of a megabyte of repetitive text that
-    // differs here and there would otherwise keep gigabytes.
-    std::uint64_t textBytesPerByte = 128;
-    std::uint64_t textFloorBytes = 128ull << 20;
+    // are bounded by the archive's size (model/kept_texts.h).
+    std::uint64_t textBytesPerByte = model::KeptTextLimits{}.bytesPerByte;
+    std::uint64_t textFloorBytes = model::KeptTextLimits{}.floorBytes;
 };
 
 class ZipReader {
@@ -90,7 +88,7 @@ public:
     // false, with the reason, once the texts kept pass what the archive's size
     // allows (see ZipLimits). releaseText gives back what a reader dropped.
     bool keepText(std::uint64_t bytes, std::string& error);
-    void releaseText(std::uint64_t bytes) { keptText_ -= std::min(bytes, keptText_); }
+    void releaseText(std::uint64_t bytes) { keptTexts_.release(bytes); }
 
     class Inflow;  // one part being inflated (zip_inflow.h)
 
@@ -106,7 +104,7 @@ private:
     std::uint64_t archiveBytes_ = 0;
     // Inflated bytes handed to sinks so far, and their content.
     std::uint64_t inflated_ = 0, content_ = 0;
-    std::uint64_t keptText_ = 0;  // bytes of the distinct texts readers hold
+    model::KeptTexts keptTexts_;  // the distinct texts readers hold
 };
 
 }  // namespace kit::xlsx

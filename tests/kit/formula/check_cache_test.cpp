@@ -95,6 +95,51 @@ TEST(FormulaCheckCache, LongTextsAgainAndAgain) {
     EXPECT_TRUE(cache.check(moved, false, error));
 }
 
+// A refusal gives the reason of its own text, not that of an earlier text
+// of the same shape, in either syntax.
+TEST(FormulaCheckCache, ARefusalNamesItsOwnText) {
+    for (bool asRead : {true, false}) {
+        CheckCache cache;
+        std::string first, second, expected;
+        EXPECT_FALSE(cache.check(L"\"x\"A1", asRead, first));
+        EXPECT_FALSE(cache.check(L"\"x\"B7", asRead, second));
+        asRead ? checkAsRead(L"\"x\"B7", expected) : check(L"\"x\"B7", expected);
+        EXPECT_EQ(second, expected) << "asRead=" << asRead;
+        EXPECT_NE(second.find("'B'"), std::string::npos) << second;
+    }
+}
+
+std::wstring longShape(int shape, int row) {
+    std::wstring text = L"+" + std::to_wstring(shape);
+    while (text.size() < 7980) text += L"+1";
+    return L"B" + std::to_wstring(row) + text;
+}
+
+// Long formulas cycling through a few hundred shapes down a column are each
+// parsed once, however many rows there are.
+TEST(FormulaCheckCache, ParsesEachOfAFewHundredLongShapesOnce) {
+    CheckCache cache;
+    std::string error;
+    for (int row = 1; row <= 1000; ++row) EXPECT_TRUE(cache.check(longShape(row % 200, row), true, error));
+    EXPECT_EQ(cache.parsed(), 200u);
+    EXPECT_LE(cache.bytes(), CheckCache::kMaxBytes);
+}
+
+// What the cache holds stays within its bound however many distinct
+// formulas pass through it, and those used lately are still known.
+TEST(FormulaCheckCache, HoldsNoMoreThanItsBound) {
+    CheckCache cache;
+    std::string error;
+    for (int i = 0; i < 400000; ++i) EXPECT_TRUE(cache.check(L"1+" + std::to_wstring(i), false, error));
+    EXPECT_LE(cache.bytes(), CheckCache::kMaxBytes);
+    EXPECT_GT(cache.bytes(), CheckCache::kMaxBytes / 2);
+    const std::size_t parsed = cache.parsed();
+    EXPECT_TRUE(cache.check(L"1+399999", false, error));
+    EXPECT_EQ(cache.parsed(), parsed);
+    EXPECT_TRUE(cache.check(L"1+0", false, error));
+    EXPECT_EQ(cache.parsed(), parsed + 1);
+}
+
 // The shape of a text sets apart a reference and text that could be taken
 // for one.
 TEST(ReferenceTemplateShape, EqualOnlyWhereOnlyReferencesDiffer) {

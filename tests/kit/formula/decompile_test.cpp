@@ -197,5 +197,36 @@ TEST(FormulaDecompile, LongChainsStayBounded) {
     EXPECT_EQ(error, "formula text too long");
 }
 
+// "x+x+...": tokens whose text just fits the formula limit render whole;
+// past it by more than whole columns or rows could give back, decompiling
+// stops at once, with the reason, however many tokens are left.
+TEST(FormulaDecompile, StopsOnceTheTextPassesTheFormulaLimit) {
+    const double x = 1.2345678901234567e-300;  // "1.2345678901234568E-300"
+    auto chain = [x](std::size_t terms) {
+        Bytes rgce;
+        for (std::size_t i = 0; i < terms; ++i) {
+            rgce.push_back(0x1F);
+            const auto* raw = reinterpret_cast<const uint8_t*>(&x);
+            rgce.insert(rgce.end(), raw, raw + sizeof x);
+            if (i > 0) rgce.push_back(0x03);
+        }
+        return rgce;
+    };
+    const std::size_t term = 24;  // the number and its "+"
+    const std::size_t fits = (kMaxFormulaChars + 1) / term;
+    Result whole = render(chain(fits));
+    ASSERT_TRUE(whole.ok) << whole.error;
+    EXPECT_EQ(whole.text.size(), term * fits - 1);
+
+    Result longer = render(chain(fits + 10));
+    EXPECT_FALSE(longer.ok);
+    EXPECT_EQ(longer.error, "formula text too long");
+    // A chain of a million terms is refused as soon as it passes the limit:
+    // its text is never built whole.
+    Result huge = render(chain(1000000));
+    EXPECT_FALSE(huge.ok);
+    EXPECT_EQ(huge.error, "formula text too long");
+}
+
 }  // namespace
 }  // namespace kit::formula

@@ -1,0 +1,16 @@
+#include "model/kept_texts.h"
+
+#include <algorithm>
+
+namespace kit::model {
+
+bool KeptTexts::keep(std::uint64_t bytes, std::string& error) {
+    kept_ += bytes;
+    const std::uint64_t allowed = std::max(limits_.floorBytes, limits_.bytesPerByte * fileBytes_);
+    if (kept_ <= allowed) return true;
+    error = "the texts of the workbook take more than " + std::to_string(allowed >> 20) +
+            " MB of memory, more than a file of " + std::to_string(fileBytes_) + " bytes can hold";
+    return false;
+}
+
+}  // namespace kit::model

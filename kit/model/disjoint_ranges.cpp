@@ -6,8 +6,8 @@ namespace {
 
 constexpr int kIdBits = 29;
 constexpr std::uint64_t kIdMask = (std::uint64_t(1) << kIdBits) - 1;
-constexpr std::uint64_t kRowLeaves = std::uint64_t(1) << DisjointRanges::kRowBits;
-constexpr std::uint64_t kColLeaves = std::uint64_t(1) << DisjointRanges::kColBits;
+constexpr int kRowLevels = DisjointRanges::kRowBits + 1;
+constexpr int kColLevels = DisjointRanges::kColBits + 1;
 constexpr int kRowNodeShift = kIdBits + DisjointRanges::kColBits;  // node, first column, id
 constexpr int kColNodeShift = kIdBits + DisjointRanges::kRowBits;  // node, first row, id
 constexpr int kBandBits = 4;
@@ -27,21 +27,30 @@ std::uint64_t cornerKey(int width, int band, int row, int col) {
            std::uint64_t(row) << kRowShift | std::uint64_t(col);
 }
 
-// Visits the nodes of a binary tree over [0, leaves), numbered from 1 at the
-// root, that together cover [first, last] whole.
+// Nodes of a binary tree over 2^bits leaves are numbered from 1 at the root;
+// level 0 is the leaves'.
+int levelOf(std::uint64_t node, int bits) {
+    int depth = 0;
+    while (node >>= 1) ++depth;
+    return bits - depth;
+}
+
+// Visits the nodes that together cover [first, last] whole.
 template <class Visit>
-void forCover(std::uint64_t leaves, int first, int last, Visit visit) {
+void forCover(int bits, int first, int last, Visit visit) {
+    const std::uint64_t leaves = std::uint64_t(1) << bits;
     for (std::uint64_t l = leaves + first, r = leaves + last + 1; l < r; l >>= 1, r >>= 1) {
         if (l & 1) visit(l++);
         if (r & 1) visit(--r);
     }
 }
 
-// Whether test holds for a node holding the leaf, from the leaf to the root.
+// Whether test holds for a node holding the leaf on a level that has keys.
 template <class Test>
-bool anyAbove(std::uint64_t leaves, int leaf, Test test) {
-    for (std::uint64_t node = leaves + leaf; node >= 1; node >>= 1) {
-        if (test(node)) return true;
+bool anyAbove(int bits, const std::vector<std::size_t>& atLevel, int leaf, Test test) {
+    std::uint64_t node = (std::uint64_t(1) << bits) + std::uint64_t(leaf);
+    for (int level = 0; level <= bits; ++level, node >>= 1) {
+        if (atLevel[std::size_t(level)] && test(node)) return true;
     }
     return false;
 }
@@ -64,25 +73,51 @@ bool anyBand(int first, int last, Test test) {
     return false;
 }
 
+template <class Key>
+void keep(bool add, int bits, int first, int last, std::vector<std::size_t>& atLevel, KeySet& keys, Key key) {
+    if (atLevel.empty()) atLevel.assign(std::size_t(bits + 1), 0);
+    forCover(bits, first, last, [&](std::uint64_t node) {
+        std::size_t& count = atLevel[std::size_t(levelOf(node, bits))];
+        if (add) {
+            keys.insert(key(node));
+            ++count;
+        } else if (keys.erase(key(node))) {
+            --count;
+        }
+    });
+}
+
 }  // namespace
 
-template <class Apply>
-void DisjointRanges::forEachKey(Id id, Apply apply) {
+void DisjointRanges::index(Id id, bool add) {
     const CellRange& s = slots_[id];
-    forCover(kRowLeaves, s.rowFirst, s.rowLast,
-             [&](std::uint64_t node) { apply(byRow_, rowKey(node, s.colFirst, id)); });
-    forCover(kColLeaves, s.colFirst, s.colLast,
-             [&](std::uint64_t node) { apply(byCol_, colKey(node, s.rowFirst, id)); });
-    for (int width = 0; width < kBandWidths; ++width)
-        apply(corners_, cornerKey(width, s.colFirst >> (kBandBits * width), s.rowFirst, s.colFirst));
+    keep(add, kRowBits, s.rowFirst, s.rowLast, byRow_.atLevel, byRow_.keys,
+         [&](std::uint64_t node) { return rowKey(node, s.colFirst, id); });
+    if (across_) indexAcross(id, add);
+}
+
+void DisjointRanges::indexAcross(Id id, bool add) const {
+    const CellRange& s = slots_[id];
+    keep(add, kColBits, s.colFirst, s.colLast, byCol_.atLevel, byCol_.keys,
+         [&](std::uint64_t node) { return colKey(node, s.rowFirst, id); });
+    for (int width = 0; width < kBandWidths; ++width) {
+        const std::uint64_t key = cornerKey(width, s.colFirst >> (kBandBits * width), s.rowFirst, s.colFirst);
+        if (add) {
+            corners_.insert(key);
+        } else {
+            corners_.erase(key);
+        }
+    }
 }
 
 const CellRange* DisjointRanges::find(int row, int col) const {
+    if (live_ == 0) return nullptr;
     const CellRange* found = nullptr;
-    anyAbove(kRowLeaves, row, [&](std::uint64_t node) {
-        auto it = byRow_.upper_bound(rowKey(node, col, kIdMask));
-        if (it == byRow_.begin() || (*--it >> kRowNodeShift) != node) return false;
-        const CellRange& s = slots_[*it & kIdMask];
+    anyAbove(kRowBits, byRow_.atLevel, row, [&](std::uint64_t node) {
+        std::uint64_t key;
+        if (!byRow_.keys.floor(rowKey(node, col, kIdMask), key) || (key >> kRowNodeShift) != node)
+            return false;
+        const CellRange& s = slots_[key & kIdMask];
         if (s.colLast < col) return false;
         found = &s;
         return true;
@@ -90,38 +125,53 @@ const CellRange* DisjointRanges::find(int row, int col) const {
     return found;
 }
 
+// A held range with a cell in q's first row: the one under a node above the
+// row that starts last at or before q's last column, if it reaches q.
+bool DisjointRanges::meetsFirstRow(const CellRange& q) const {
+    return anyAbove(kRowBits, byRow_.atLevel, q.rowFirst, [&](std::uint64_t node) {
+        std::uint64_t key;
+        return byRow_.keys.floor(rowKey(node, q.colLast, kIdMask), key) && (key >> kRowNodeShift) == node &&
+               slots_[key & kIdMask].colLast >= q.colFirst;
+    });
+}
+
+// A held range whose first row is a later row of q, covering q's first
+// column or with its first cell in q.
+bool DisjointRanges::startsWithinBelowFirstRow(const CellRange& q) const {
+    if (!across_) {
+        across_ = true;
+        for (Id id = 0; id < slots_.size(); ++id) {
+            if (slots_[id].rowFirst >= 0) indexAcross(id, true);
+        }
+    }
+    std::uint64_t key;
+    const bool acrossFirstColumn = anyAbove(kColBits, byCol_.atLevel, q.colFirst, [&](std::uint64_t node) {
+        return byCol_.keys.ceiling(colKey(node, q.rowFirst + 1, 0), key) &&
+               key <= colKey(node, q.rowLast, kIdMask);
+    });
+    return acrossFirstColumn || anyBand(q.colFirst, q.colLast, [&](int width, int band) {
+               return corners_.ceiling(cornerKey(width, band, q.rowFirst + 1, 0), key) &&
+                      key <= cornerKey(width, band, q.rowLast, (1 << kColBits) - 1);
+           });
+}
+
 bool DisjointRanges::overlapsAny(const CellRange& q) const {
     if (live_ == 0) return false;
-    const bool onFirstRow = anyAbove(kRowLeaves, q.rowFirst, [&](std::uint64_t node) {
-        auto it = byRow_.upper_bound(rowKey(node, q.colLast, kIdMask));
-        return it != byRow_.begin() && (*--it >> kRowNodeShift) == node &&
-               slots_[*it & kIdMask].colLast >= q.colFirst;
-    });
-    if (onFirstRow) return true;
-    if (q.rowLast == q.rowFirst) return false;
-    const bool acrossFirstColumn = anyAbove(kColLeaves, q.colFirst, [&](std::uint64_t node) {
-        auto it = byCol_.lower_bound(colKey(node, q.rowFirst + 1, 0));
-        return it != byCol_.end() && *it <= colKey(node, q.rowLast, kIdMask);
-    });
-    if (acrossFirstColumn) return true;
-    return anyBand(q.colFirst, q.colLast, [&](int width, int band) {
-        auto it = corners_.lower_bound(cornerKey(width, band, q.rowFirst + 1, 0));
-        return it != corners_.end() && *it <= cornerKey(width, band, q.rowLast, int(kColLeaves - 1));
-    });
+    return meetsFirstRow(q) || (q.rowLast > q.rowFirst && startsWithinBelowFirstRow(q));
 }
 
 void DisjointRanges::add(const CellRange& range) {
     const Id id = static_cast<Id>(slots_.size());
     slots_.push_back(range);
     ++live_;
-    forEachKey(id, [](Keys& keys, std::uint64_t key) { keys.insert(key); });
+    index(id, true);
 }
 
 bool DisjointRanges::eraseAt(int row, int col) {
     const CellRange* found = find(row, col);
     if (!found) return false;
     const Id id = static_cast<Id>(found - slots_.data());
-    forEachKey(id, [](Keys& keys, std::uint64_t key) { keys.erase(key); });
+    index(id, false);
     slots_[id].rowFirst = -1;
     --live_;
     if (slots_.size() > 2 * live_ + 64) compact();
@@ -140,8 +190,9 @@ void DisjointRanges::compact() {
 void DisjointRanges::clear() {
     slots_ = {};
     live_ = 0;
-    byRow_.clear();
-    byCol_.clear();
+    byRow_ = {};
+    across_ = false;
+    byCol_ = {};
     corners_.clear();
 }
 

@@ -14,13 +14,16 @@
 //  - by column: likewise over the columns, ordered by first row;
 //  - the first cells, under the 16-wide column bands of four widths holding
 //    them, ordered by row: a span of columns is a few bands of each width.
-// A range is kept under about 2·log2(height) + 2·log2(width) + 4 keys.
+// A range is kept under about 2·log2(height) + 2·log2(width) + 4 keys; only
+// the tree levels holding keys are searched, and the last two sets are built
+// when first asked, by a range of more than one row: a sheet of one-row
+// merges keeps one key a merge.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <vector>
 
+#include "model/key_set.h"
 #include "model/model_types.h"
 
 namespace kit::model {
@@ -50,14 +53,24 @@ public:
 
 private:
     using Id = std::uint32_t;
-    using Keys = std::set<std::uint64_t>;
-    template <class Apply>
-    void forEachKey(Id id, Apply apply);
+    // Keys of one of the binary trees, with how many lie at each level.
+    struct TreeKeys {
+        KeySet keys;
+        std::vector<std::size_t> atLevel;
+    };
+    bool meetsFirstRow(const CellRange& q) const;
+    bool startsWithinBelowFirstRow(const CellRange& q) const;
+    void indexAcross(Id id, bool add) const;
+    void index(Id id, bool add);
     void compact();
 
     std::vector<CellRange> slots_;  // by id; an erased one has rowFirst -1
     std::size_t live_ = 0;
-    Keys byRow_, byCol_, corners_;
+    TreeKeys byRow_;
+    // Built when a range of more than one row is first asked about.
+    mutable bool across_ = false;
+    mutable TreeKeys byCol_;
+    mutable KeySet corners_;
 };
 
 }  // namespace kit::model

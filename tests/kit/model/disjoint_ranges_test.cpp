@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "kit/model/key_set.h"
 
 namespace kit_model_test {
 namespace {
@@ -147,6 +150,47 @@ TEST(DisjointRanges, ManyBesideOneSpanningEveryRow) {
     EXPECT_EQ(index.size(), 1u);
     EXPECT_EQ(index.find(n / 2, 1), nullptr);
     EXPECT_EQ(*index.find(kLastRow, 0), tall);
+}
+
+// The chunked key set answers as an ordered set does, through chunk splits
+// and chunks emptied, with keys coming in order and out of it.
+TEST(KeySet, AnswersAsAnOrderedSet) {
+    std::mt19937_64 random(3);
+    kit::model::KeySet keys;
+    std::set<std::uint64_t> reference;
+    auto check = [&](std::uint64_t probe) {
+        std::uint64_t found = 0;
+        auto after = reference.upper_bound(probe);
+        ASSERT_EQ(keys.floor(probe, found), after != reference.begin()) << probe;
+        if (after != reference.begin()) {
+            ASSERT_EQ(found, *std::prev(after));
+        }
+        auto from = reference.lower_bound(probe);
+        ASSERT_EQ(keys.ceiling(probe, found), from != reference.end()) << probe;
+        if (from != reference.end()) {
+            ASSERT_EQ(found, *from);
+        }
+    };
+    for (std::uint64_t k = 0; k < 3000; k += 2) {  // in order, then around them
+        keys.insert(k);
+        reference.insert(k);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t key = random() % 6000;
+        if (random() % 3 == 0) {
+            ASSERT_EQ(keys.erase(key), reference.erase(key) == 1) << key;
+        } else {
+            keys.insert(key);
+            reference.insert(key);
+        }
+        check(random() % 6100);
+    }
+    for (std::uint64_t key : std::set<std::uint64_t>(reference)) {
+        ASSERT_TRUE(keys.erase(key));
+        reference.erase(key);
+        check(key);
+    }
+    EXPECT_TRUE(keys.empty());
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "drawings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "escher.h"
 #include "picture_blips.h"
@@ -514,15 +518,25 @@ void SheetDrawingReader::finish() {
                 break;
         }
     });
-    // An OBJ or TXO belongs to the last shape whose client data (text box) ends before it.
-    auto shapeBefore = [&](size_t at, bool text) -> int {
-        int found = -1;
+    // An OBJ or TXO belongs to the last shape whose client data (text box)
+    // ends before it: the shapes' ends sorted, each with the last shape of
+    // those ending there or before, so that each OBJ and TXO costs a search.
+    auto lastShapeByEnd = [&](bool text) {
+        std::vector<std::pair<size_t, int>> ends;  // end, the last shape ending there or before
         for (size_t i = 0; i < shapes.size(); ++i) {
-            bool has = text ? shapes[i].hasText : shapes[i].hasData;
-            size_t end = text ? shapes[i].textEnd : shapes[i].dataEnd;
-            if (has && end <= at) found = int(i);
+            if (text ? shapes[i].hasText : shapes[i].hasData)
+                ends.emplace_back(text ? shapes[i].textEnd : shapes[i].dataEnd, int(i));
         }
-        return found;
+        std::sort(ends.begin(), ends.end());
+        for (size_t i = 1; i < ends.size(); ++i)
+            ends[i].second = std::max(ends[i].second, ends[i - 1].second);
+        return ends;
+    };
+    const auto dataEnds = lastShapeByEnd(false), textEnds = lastShapeByEnd(true);
+    auto shapeBefore = [&](size_t at, bool text) -> int {
+        const auto& ends = text ? textEnds : dataEnds;
+        auto after = std::upper_bound(ends.begin(), ends.end(), std::make_pair(at, INT_MAX));
+        return after == ends.begin() ? -1 : std::prev(after)->second;
     };
     std::map<int, int> shapeOfObj;
     for (const ObjInfo& o : objs_) {

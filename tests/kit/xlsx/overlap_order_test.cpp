@@ -20,6 +20,15 @@ namespace {
 const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr int kSmall = 3000;
 
+// What script prints of the saved bytes, read by openpyxl.
+std::string openpyxlSays(const char* script, const std::string& bytes, const std::string& name) {
+    const std::string path = tempPath(name);
+    writeFile(path, bytes);
+    std::string output;
+    EXPECT_EQ(runPython(script, {path}, output), 0) << output;
+    return output;
+}
+
 std::string mergeRef(const std::string& ref) {
     return "<mergeCell ref=\"" + ref + "\"/>";
 }
@@ -86,11 +95,8 @@ TEST(XlsxOverlapOrder, FirstOfOverlappingMergesKeptBesideOneSpanningEveryRow) {
     EXPECT_EQ(merges(*again->getSheet(0)), expected);
 
     ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
-    const std::string path = tempPath("merges.xlsx");
-    writeFile(path, bytes);
-    std::string output;
-    ASSERT_EQ(runPython(kOpenpyxlMerges, {path}, output), 0) << output;
-    EXPECT_EQ(output, std::to_string(kSmall + 3) + " True True True True False\n");
+    EXPECT_EQ(openpyxlSays(kOpenpyxlMerges, bytes, "merges.xlsx"),
+              std::to_string(kSmall + 3) + " True True True True False\n");
 }
 
 // Comments on A{n} .. A1, bottom-up, then a second one on A{n/2}.
@@ -138,11 +144,8 @@ TEST(XlsxOverlapOrder, CommentsListedBottomUpLoadInCellOrderLastOneWinning) {
     check(*again->getSheet(0));
 
     ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
-    const std::string path = tempPath("comments.xlsx");
-    writeFile(path, bytes);
-    std::string output;
-    ASSERT_EQ(runPython(kOpenpyxlComments, {path}, output), 0) << output;
-    EXPECT_EQ(output, std::to_string(kSmall) + " A1 c1 replaced\n");
+    EXPECT_EQ(openpyxlSays(kOpenpyxlComments, bytes, "comments.xlsx"),
+              std::to_string(kSmall) + " A1 c1 replaced\n");
 }
 
 std::string arrayCell(const std::string& cell, const std::string& ref) {
@@ -192,11 +195,8 @@ TEST(XlsxOverlapOrder, ArraysBesideOneSpanningEveryRowSavedAsArrays) {
         << loaded.substr(0, 400);
 
     ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
-    const std::string path = tempPath("arrays.xlsx");
-    writeFile(path, bytes);
-    std::string output;
-    ASSERT_EQ(runPython(kOpenpyxlArrays, {path}, output), 0) << output;
-    EXPECT_EQ(output, std::to_string(kSmall + 2) + " B1:B1048576 C3001 E10:F12 False =1+1\n");
+    EXPECT_EQ(openpyxlSays(kOpenpyxlArrays, bytes, "arrays.xlsx"),
+              std::to_string(kSmall + 2) + " B1:B1048576 C3001 E10:F12 False =1+1\n");
 }
 
 }  // namespace

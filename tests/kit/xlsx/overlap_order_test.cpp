@@ -11,6 +11,7 @@
 
 #include "libxl.h"
 #include "support/independent_readers.h"
+#include "support/sheet_lists.h"
 #include "xlsx_test_support.h"
 
 using namespace xlsx_test;
@@ -31,17 +32,6 @@ std::string openpyxlSays(const char* script, const std::string& bytes, const std
 
 std::string mergeRef(const std::string& ref) {
     return "<mergeCell ref=\"" + ref + "\"/>";
-}
-
-std::string merges(libxl::Sheet& sheet) {
-    std::string out;
-    for (int i = 0; i < sheet.mergeSize(); ++i) {
-        int r1, r2, c1, c2;
-        sheet.merge(i, &r1, &r2, &c1, &c2);
-        out += std::to_string(r1) + "-" + std::to_string(r2) + "," + std::to_string(c1) + "-" +
-               std::to_string(c2) + ";";
-    }
-    return out;
 }
 
 // A1:A1048576, then B{k}:C{k} bottom-up, then ranges meeting kept or refused ones.
@@ -81,7 +71,7 @@ TEST(XlsxOverlapOrder, FirstOfOverlappingMergesKeptBesideOneSpanningEveryRow) {
     ASSERT_TRUE(book) << error;
     libxl::Sheet* sheet = book->getSheet(0);
     const std::string expected = expectedMerges();
-    EXPECT_EQ(merges(*sheet), expected);
+    EXPECT_EQ(zxl_test::mergeList(*sheet), expected);
     int r1, r2, c1, c2;
     ASSERT_TRUE(sheet->getMerge(1048575, 0, &r1, &r2, &c1, &c2));
     EXPECT_EQ(r2 - r1, 1048575);
@@ -92,7 +82,7 @@ TEST(XlsxOverlapOrder, FirstOfOverlappingMergesKeptBesideOneSpanningEveryRow) {
     const std::string bytes = save(*book);
     BookPtr again = load(bytes, &error);
     ASSERT_TRUE(again) << error;
-    EXPECT_EQ(merges(*again->getSheet(0)), expected);
+    EXPECT_EQ(zxl_test::mergeList(*again->getSheet(0)), expected);
 
     ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
     EXPECT_EQ(openpyxlSays(kOpenpyxlMerges, bytes, "merges.xlsx"),
@@ -126,22 +116,15 @@ TEST(XlsxOverlapOrder, CommentsListedBottomUpLoadInCellOrderLastOneWinning) {
                                                commentsBottomUp())),
                         &error);
     ASSERT_TRUE(book) << error;
-    auto check = [](libxl::Sheet& sheet) {
-        ASSERT_EQ(sheet.commentSize(), kSmall);
-        for (int i = 0; i < kSmall; ++i) {
-            int row = -1, col = -1;
-            const wchar_t* text = sheet.comment(i, &row, &col);
-            ASSERT_EQ(row, i);
-            ASSERT_EQ(col, 0);
-            const std::wstring expected = i == kSmall / 2 - 1 ? L"replaced" : L"c" + std::to_wstring(i + 1);
-            ASSERT_EQ(std::wstring(text), expected) << i;
-        }
-    };
-    check(*book->getSheet(0));
+    std::wstring expected;
+    for (int i = 0; i < kSmall; ++i)
+        expected += std::to_wstring(i) + L",0 " +
+                    (i == kSmall / 2 - 1 ? L"replaced" : L"c" + std::to_wstring(i + 1)) + L";";
+    EXPECT_EQ(zxl_test::commentList(*book->getSheet(0)), expected);
     const std::string bytes = save(*book);
     BookPtr again = load(bytes, &error);
     ASSERT_TRUE(again) << error;
-    check(*again->getSheet(0));
+    EXPECT_EQ(zxl_test::commentList(*again->getSheet(0)), expected);
 
     ZXL_REQUIRE_READER(zxl_test::Reader::Openpyxl);
     EXPECT_EQ(openpyxlSays(kOpenpyxlComments, bytes, "comments.xlsx"),

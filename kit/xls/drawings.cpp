@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cwchar>
 #include <iterator>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,12 +77,48 @@ CellAnchor makeAnchor(libxl::Sheet* sh, int row, int col, int offX, int offY, in
 }
 
 // Pixel offsets of both corners from the top-left cell's start.
-void anchorPixels(libxl::Sheet* sh, const CellAnchor& a, int& offX, int& offY, int& width, int& height) {
+// The pixels of a sheet's rows and columns from one to another. A span of a
+// few is summed as it goes; a longer one from running sums made once, so
+// that many anchors spanning the whole sheet cost no more than small ones.
+class PixelSpans {
+public:
+    explicit PixelSpans(libxl::Sheet* sh) : sh_(sh) {}
+    long long rows(int from, int to) const {
+        return span(from, std::min(to, kMaxRows), rowSums_, kMaxRows,
+                    [&](int r) { return sh_->rowHeightPx(r); });
+    }
+    long long cols(int from, int to) const {
+        return span(from, std::min(to, kMaxCols), colSums_, kMaxCols,
+                    [&](int c) { return sh_->colWidthPx(c); });
+    }
+
+private:
+    static constexpr int kShortSpan = 64;
+    template <class Size>
+    static long long span(int from, int to, std::vector<long long>& sums, int count, Size size) {
+        if (to <= from) return 0;
+        long long total = 0;
+        if (to - from <= kShortSpan) {
+            for (int i = from; i < to; ++i) total += size(i);
+            return total;
+        }
+        if (sums.empty()) {
+            sums.reserve(size_t(count) + 1);
+            sums.push_back(0);
+            for (int i = 0; i < count; ++i) sums.push_back(sums.back() + size(i));
+        }
+        return sums[size_t(to)] - sums[size_t(from)];
+    }
+
+    libxl::Sheet* sh_;
+    mutable std::vector<long long> rowSums_, colSums_;
+};
+
+void anchorPixels(const PixelSpans& spans, libxl::Sheet* sh, const CellAnchor& a, int& offX, int& offY,
+                  int& width, int& height) {
     offX = toPixels(a.dx1, sh->colWidthPx(a.col1), 1024);
     offY = toPixels(a.dy1, sh->rowHeightPx(a.row1), 256);
-    long long x2 = 0, y2 = 0;
-    for (int c = a.col1; c < a.col2 && c < kMaxCols; ++c) x2 += sh->colWidthPx(c);
-    for (int r = a.row1; r < a.row2 && r < kMaxRows; ++r) y2 += sh->rowHeightPx(r);
+    long long x2 = spans.cols(a.col1, a.col2), y2 = spans.rows(a.row1, a.row2);
     x2 += toPixels(a.dx2, sh->colWidthPx(a.col2), 1024);
     y2 += toPixels(a.dy2, sh->rowHeightPx(a.row2), 256);
     width = int(std::max(0LL, std::min<long long>(x2 - offX, 1 << 22)));
@@ -470,6 +508,8 @@ bool SheetDrawingReader::read(const Record& r, bool& handled) {
 }
 
 void SheetDrawingReader::finish() {
+    libxl::Sheet* sheet = &cells_.sheet();
+    const PixelSpans spans(sheet);
     struct Shape {
         CellAnchor anchor;
         bool hasAnchor = false;
@@ -549,8 +589,8 @@ void SheetDrawingReader::finish() {
             int id = s_.pictureIds[size_t(sp.blip - 1)];
             if (id < 0) continue;
             int ox, oy, w, h;
-            anchorPixels(sheet_, sp.anchor, ox, oy, w, h);
-            sheet_->setPicture2(sp.anchor.row1, sp.anchor.col1, id, w, h, ox, oy, positionOf(sp.anchorFlags));
+            anchorPixels(spans, sheet, sp.anchor, ox, oy, w, h);
+            sheet->setPicture2(sp.anchor.row1, sp.anchor.col1, id, w, h, ox, oy, positionOf(sp.anchorFlags));
         }
     }
     std::map<int, std::wstring> textOfShape;
@@ -558,23 +598,38 @@ void SheetDrawingReader::finish() {
         int shape = shapeBefore(t.at, true);
         if (shape >= 0) textOfShape[shape] = t.text;
     }
+    // A text is interned once for all the notes showing its shape.
+    std::map<int, model::StringPool::Id> textIdOfShape;
     for (const NoteInfo& n : notes_) {
         if (n.row >= kMaxRows || n.col >= kMaxCols) continue;
         auto obj = shapeOfObj.find(n.objId);
-        std::wstring text;
+        const std::wstring* text = nullptr;
         int w = 129, h = 75;
         if (obj != shapeOfObj.end()) {
             auto t = textOfShape.find(obj->second);
-            if (t != textOfShape.end()) text = t->second;
+            if (t != textOfShape.end()) text = &t->second;
             const Shape& sp = shapes[size_t(obj->second)];
             if (sp.hasAnchor) {
                 int ox, oy;
-                anchorPixels(sheet_, sp.anchor, ox, oy, w, h);
+                anchorPixels(spans, sheet, sp.anchor, ox, oy, w, h);
                 if (w <= 0 || w > 10000) w = 129;
                 if (h <= 0 || h > 10000) h = 75;
             }
         }
-        sheet_->writeComment(n.row, n.col, text.c_str(), n.author.empty() ? nullptr : n.author.c_str(), w, h);
+        const wchar_t* author = n.author.empty() ? nullptr : n.author.c_str();
+        const int shape = text ? obj->second : -1;
+        auto known = textIdOfShape.find(shape);
+        if (known == textIdOfShape.end()) {
+            model::StringPool::Id id;
+            // Read as the interface reads a text: up to its first NUL.
+            const wchar_t* chars = text ? text->c_str() : L"";
+            if (!cells_.intern(std::wstring_view(chars, std::wcslen(chars)), id)) {
+                sheet->writeComment(n.row, n.col, chars, author, w, h);  // refused, with its reason
+                continue;
+            }
+            known = textIdOfShape.emplace(shape, id).first;
+        }
+        cells_.writeComment(n.row, n.col, known->second, author, w, h);
     }
 }
 

@@ -132,6 +132,26 @@ TEST(XlsOverlapOrder, NotesListedBottomUpLoadInCellOrderLastOneWinning) {
     EXPECT_EQ(runPythonText(kXlrdNotes, file), std::to_string(kSmall) + " c1 c1 c3000\n");
 }
 
+// A note's box spanning hundreds of rows and columns of several sizes is
+// measured again from its anchor on load, and many notes share one shape's text.
+TEST(XlsOverlapOrder, NoteBoxesSpanningManyRowsMeasuredAsSaved) {
+    BookPtr written = newBook();
+    libxl::Sheet* sheet = written->addSheet(L"S");
+    for (int row = 0; row < 400; row += 7) sheet->setRow(row, 31);
+    for (int col = 0; col < 100; col += 3) sheet->setCol(col, col, 14);
+    const std::wstring text(5000, L'x');
+    ASSERT_TRUE(sheet->writeComment(0, 0, text.c_str(), L"Ann", 9000, 9500));
+    ASSERT_TRUE(sheet->writeComment(2, 1, L"small", nullptr, 200, 90));
+    BookPtr book = loadFromMemory(saveToMemory(*written));
+    for (int i = 0; i < 2; ++i) {
+        int width = 0, height = 0, widthSaved = 0, heightSaved = 0;
+        book->getSheet(0)->comment(i, nullptr, nullptr, nullptr, &width, &height);
+        sheet->comment(i, nullptr, nullptr, nullptr, &widthSaved, &heightSaved);
+        EXPECT_NEAR(width, widthSaved, 1) << i;
+        EXPECT_NEAR(height, heightSaved, 1) << i;
+    }
+}
+
 // B1 an array over every row, one-cell arrays C2 .. beside it, and D11:E11
 // after E10:F12, which it overlaps. The cells of B1's range the book does
 // not have are saved as empty texts.

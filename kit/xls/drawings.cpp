@@ -30,29 +30,6 @@ struct CellAnchor {
     int col1 = 0, dx1 = 0, row1 = 0, dy1 = 0, col2 = 0, dx2 = 0, row2 = 0, dy2 = 0;
 };
 
-// Walks px pixels from the start of column `col` to a column and an offset in it.
-void walkColumns(libxl::Sheet* sh, int col, long long px, int& outCol, int& outPx) {
-    while (col < kMaxCols - 1) {
-        int w = sh->colWidthPx(col);
-        if (px < w) break;
-        px -= w;
-        ++col;
-    }
-    outCol = col;
-    outPx = int(std::max(0LL, std::min<long long>(px, std::max(0, sh->colWidthPx(col)))));
-}
-
-void walkRows(libxl::Sheet* sh, int row, long long px, int& outRow, int& outPx) {
-    while (row < kMaxRows - 1) {
-        int h = sh->rowHeightPx(row);
-        if (px < h) break;
-        px -= h;
-        ++row;
-    }
-    outRow = row;
-    outPx = int(std::max(0LL, std::min<long long>(px, std::max(0, sh->rowHeightPx(row)))));
-}
-
 int toUnits(int px, int size, int units) {
     if (size <= 0) return 0;
     return std::min(units - 1, int(std::lround(double(px) * units / size)));
@@ -62,24 +39,10 @@ int toPixels(int value, int size, int units) {
     return int(std::lround(double(value) * size / units));
 }
 
-CellAnchor makeAnchor(libxl::Sheet* sh, int row, int col, int offX, int offY, int width, int height) {
-    CellAnchor a;
-    int px;
-    walkColumns(sh, col, offX, a.col1, px);
-    a.dx1 = toUnits(px, sh->colWidthPx(a.col1), 1024);
-    walkRows(sh, row, offY, a.row1, px);
-    a.dy1 = toUnits(px, sh->rowHeightPx(a.row1), 256);
-    walkColumns(sh, col, (long long)offX + width, a.col2, px);
-    a.dx2 = toUnits(px, sh->colWidthPx(a.col2), 1024);
-    walkRows(sh, row, (long long)offY + height, a.row2, px);
-    a.dy2 = toUnits(px, sh->rowHeightPx(a.row2), 256);
-    return a;
-}
-
-// Pixel offsets of both corners from the top-left cell's start.
-// The pixels of a sheet's rows and columns from one to another. A span of a
-// few is summed as it goes; a longer one from running sums made once, so
-// that many anchors spanning the whole sheet cost no more than small ones.
+// The pixels of a sheet's rows and columns, from one to another, and walked
+// from one to a pixel past it. A few are summed as they come; past that,
+// running sums made once answer, so that many anchors spanning the whole
+// sheet (or crossing thousands of hidden rows) cost no more than small ones.
 class PixelSpans {
 public:
     explicit PixelSpans(libxl::Sheet* sh) : sh_(sh) {}
@@ -92,8 +55,45 @@ public:
                     [&](int c) { return sh_->colWidthPx(c); });
     }
 
+    // The row px pixels past the start of row, and the offset in it; the last row at most.
+    void walkRows(int row, long long px, int& outRow, int& outPx) const {
+        walk(row, px, outRow, outPx, rowSums_, kMaxRows, [&](int r) { return sh_->rowHeightPx(r); });
+    }
+    void walkColumns(int col, long long px, int& outCol, int& outPx) const {
+        walk(col, px, outCol, outPx, colSums_, kMaxCols, [&](int c) { return sh_->colWidthPx(c); });
+    }
+
 private:
     static constexpr int kShortSpan = 64;
+    template <class Size>
+    static void sumsOnce(std::vector<long long>& sums, int count, Size size) {
+        if (!sums.empty()) return;
+        sums.reserve(size_t(count) + 1);
+        sums.push_back(0);
+        for (int i = 0; i < count; ++i) sums.push_back(sums.back() + std::max(0, size(i)));
+    }
+    template <class Size>
+    static void walk(int from, long long px, int& out, int& outPx, std::vector<long long>& sums, int count,
+                     Size size) {
+        int at = from;
+        for (int steps = 0; at < count - 1; ++at, ++steps) {
+            if (steps == kShortSpan) {
+                // The first line whose end lies past px, by the running sums.
+                sumsOnce(sums, count, size);
+                auto end =
+                    std::upper_bound(sums.begin() + at + 1, sums.begin() + count, sums[size_t(at)] + px);
+                const int last = int(end - sums.begin()) - 1;
+                px -= sums[size_t(last)] - sums[size_t(at)];
+                at = last;
+                break;
+            }
+            const int h = size(at);
+            if (px < h) break;
+            px -= h;
+        }
+        out = at;
+        outPx = int(std::max(0LL, std::min<long long>(px, std::max(0, size(at)))));
+    }
     template <class Size>
     static long long span(int from, int to, std::vector<long long>& sums, int count, Size size) {
         if (to <= from) return 0;
@@ -102,11 +102,7 @@ private:
             for (int i = from; i < to; ++i) total += size(i);
             return total;
         }
-        if (sums.empty()) {
-            sums.reserve(size_t(count) + 1);
-            sums.push_back(0);
-            for (int i = 0; i < count; ++i) sums.push_back(sums.back() + size(i));
-        }
+        sumsOnce(sums, count, size);
         return sums[size_t(to)] - sums[size_t(from)];
     }
 
@@ -114,6 +110,22 @@ private:
     mutable std::vector<long long> rowSums_, colSums_;
 };
 
+CellAnchor makeAnchor(const PixelSpans& spans, libxl::Sheet* sh, int row, int col, int offX, int offY,
+                      int width, int height) {
+    CellAnchor a;
+    int px;
+    spans.walkColumns(col, offX, a.col1, px);
+    a.dx1 = toUnits(px, sh->colWidthPx(a.col1), 1024);
+    spans.walkRows(row, offY, a.row1, px);
+    a.dy1 = toUnits(px, sh->rowHeightPx(a.row1), 256);
+    spans.walkColumns(col, (long long)offX + width, a.col2, px);
+    a.dx2 = toUnits(px, sh->colWidthPx(a.col2), 1024);
+    spans.walkRows(row, (long long)offY + height, a.row2, px);
+    a.dy2 = toUnits(px, sh->rowHeightPx(a.row2), 256);
+    return a;
+}
+
+// Pixel offsets of both corners from the top-left cell's start.
 void anchorPixels(const PixelSpans& spans, libxl::Sheet* sh, const CellAnchor& a, int& offX, int& offY,
                   int& width, int& height) {
     offX = toPixels(a.dx1, sh->colWidthPx(a.col1), 1024);
@@ -251,13 +263,15 @@ void planPictures(WriteState& s) {
 }
 
 bool writeSheetDrawing(WriteState& s, libxl::Sheet* sh, int sheetIndex, RecordWriter& w) {
+    const PixelSpans spans(sh);
     std::vector<PlannedShape> shapes;
     for (int i = 0; i < sh->pictureSize(); ++i) {
         int row = 0, col = 0, width = 0, height = 0, ox = 0, oy = 0;
         int id = sh->getPicture(i, &row, &col, nullptr, nullptr, &width, &height, &ox, &oy);
         if (id < 0 || size_t(id) >= s.blipOf.size() || s.blipOf[size_t(id)] == 0) continue;
-        PlannedShape p{false, row, col, makeAnchor(sh, row, col, ox, oy, width, height), s.blipOf[size_t(id)],
-                       {},    {}};
+        PlannedShape p{
+            false, row, col, makeAnchor(spans, sh, row, col, ox, oy, width, height), s.blipOf[size_t(id)],
+            {},    {}};
         p.anchorFlags = anchorFlags(sh->picturePosition(i));
         ++s.blipRefs[size_t(p.blip - 1)];
         shapes.push_back(std::move(p));
@@ -269,7 +283,8 @@ bool writeSheetDrawing(WriteState& s, libxl::Sheet* sh, int sheetIndex, RecordWr
         if (!text || row >= kMaxRows || col >= kMaxCols) continue;
         // The box sits to the right of its cell, a little above it, as Excel places it.
         int boxCol = std::min(col + 1, kMaxCols - 1), boxRow = std::max(0, row - 1);
-        PlannedShape p{true, row, col, makeAnchor(sh, boxRow, boxCol, 15, 10, width, height), 0, {}, {}};
+        PlannedShape p{true, row, col, makeAnchor(spans, sh, boxRow, boxCol, 15, 10, width, height),
+                       0,    {},  {}};
         p.text = toUtf16(text, 32767);
         p.author = toUtf16(author, 255);
         shapes.push_back(std::move(p));

@@ -132,8 +132,9 @@ TEST(XlsOverlapOrder, NotesListedBottomUpLoadInCellOrderLastOneWinning) {
     EXPECT_EQ(runPythonText(kXlrdNotes, file), std::to_string(kSmall) + " c1 c1 c3000\n");
 }
 
-// A note's box spanning hundreds of rows and columns of several sizes is
-// measured again from its anchor on load, and many notes share one shape's text.
+// A note's box spanning hundreds of rows and columns of several sizes, or
+// starting above thousands of hidden rows, is measured again from its anchor
+// on load as it was saved.
 TEST(XlsOverlapOrder, NoteBoxesSpanningManyRowsMeasuredAsSaved) {
     BookPtr written = newBook();
     libxl::Sheet* sheet = written->addSheet(L"S");
@@ -142,8 +143,10 @@ TEST(XlsOverlapOrder, NoteBoxesSpanningManyRowsMeasuredAsSaved) {
     const std::wstring text(5000, L'x');
     ASSERT_TRUE(sheet->writeComment(0, 0, text.c_str(), L"Ann", 9000, 9500));
     ASSERT_TRUE(sheet->writeComment(2, 1, L"small", nullptr, 200, 90));
+    for (int row = 1000; row < 5000; ++row) sheet->setRowHidden(row, true);
+    ASSERT_TRUE(sheet->writeComment(999, 3, L"over hidden rows", nullptr, 300, 400));
     BookPtr book = loadFromMemory(saveToMemory(*written));
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         int width = 0, height = 0, widthSaved = 0, heightSaved = 0;
         book->getSheet(0)->comment(i, nullptr, nullptr, nullptr, &width, &height);
         sheet->comment(i, nullptr, nullptr, nullptr, &widthSaved, &heightSaved);

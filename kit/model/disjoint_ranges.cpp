@@ -111,7 +111,7 @@ void DisjointRanges::indexAcross(Id id, bool add) const {
 }
 
 const CellRange* DisjointRanges::find(int row, int col) const {
-    if (live_ == 0) return nullptr;
+    if (live_ == 0 || row < 0 || row >= (1 << kRowBits) || col < 0 || col >= (1 << kColBits)) return nullptr;
     const CellRange* found = nullptr;
     anyAbove(kRowBits, byRow_.atLevel, row, [&](std::uint64_t node) {
         std::uint64_t key;

@@ -147,6 +147,8 @@ TEST(DisjointRanges, ManyBesideOneSpanningEveryRow) {
         EXPECT_EQ(*index.find(k, 0), tall);
         ASSERT_TRUE(index.eraseAt(k, 1));
     }
+    for (auto [row, col] : {std::pair{-1, 0}, {0, -1}, {kLastRow + 1, 0}, {0, kLastCol + 1}, {-1, -1}})
+        EXPECT_EQ(index.find(row, col), nullptr) << "outside the grid: " << row << "," << col;
     EXPECT_EQ(index.size(), 1u);
     EXPECT_EQ(index.find(n / 2, 1), nullptr);
     EXPECT_EQ(*index.find(kLastRow, 0), tall);

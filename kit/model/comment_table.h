@@ -1,8 +1,9 @@
-// Cell comments of a sheet, kept sorted by cell so that lookup is a binary
-// search and the index-th comment is direct. Texts and authors are ids in the
-// book's string pool, so that one text on many cells is held once.
+// Cell comments of a sheet, kept in a map by cell so that setting one costs
+// O(log n) whatever order the cells come in; the index-th comment comes from
+// a listing made once after a run of changes. Texts and authors are ids in
+// the book's string pool, so that one text on many cells is held once.
 #pragma once
-#include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -20,61 +21,71 @@ struct CommentEntry {
 class CommentTable {
 public:
     using Key = std::pair<int, int>;  // row, column
-    using Item = std::pair<Key, CommentEntry>;
+    using Items = std::map<Key, CommentEntry>;
+    using Item = Items::value_type;
+
+    CommentTable() = default;
+    CommentTable(const CommentTable& other) : items_(other.items_) {}
+    CommentTable& operator=(const CommentTable& other) {
+        items_ = other.items_;
+        listed_.clear();
+        return *this;
+    }
 
     const CommentEntry* find(Key key) const {
-        auto it = lowerBound(key);
-        return it != items_.end() && it->first == key ? &it->second : nullptr;
+        auto it = items_.find(key);
+        return it != items_.end() ? &it->second : nullptr;
     }
+    // A later comment on a cell replaces the earlier.
     void set(Key key, CommentEntry entry) {
-        auto it = lowerBound(key);
-        if (it != items_.end() && it->first == key) {
-            it->second = std::move(entry);
-        } else {
-            items_.emplace(it, key, std::move(entry));
-        }
+        auto [it, added] = items_.insert_or_assign(key, std::move(entry));
+        if (added) listed_.clear();
     }
     void erase(Key key) {
-        auto it = lowerBound(key);
-        if (it != items_.end() && it->first == key) items_.erase(it);
+        if (items_.erase(key)) listed_.clear();
     }
     template <class Pred>
     void eraseIf(Pred pred) {
-        items_.erase(
-            std::remove_if(items_.begin(), items_.end(), [&](const Item& i) { return pred(i.first); }),
-            items_.end());
+        for (auto it = items_.begin(); it != items_.end();)
+            it = pred(it->first) ? items_.erase(it) : std::next(it);
+        listed_.clear();
     }
-    // Moves every comment to the cell move gives (false drops it), keeping the order sorted.
+    // Moves every comment to the cell move gives (false drops it).
     template <class Move>
     void remap(Move move) {
-        std::vector<Item> moved;
-        for (Item& item : items_) {
-            Key key = item.first;
-            if (move(key)) moved.emplace_back(key, std::move(item.second));
+        Items moved;
+        for (auto& [cell, entry] : items_) {
+            Key key = cell;
+            if (move(key)) moved.insert_or_assign(key, std::move(entry));
         }
-        std::sort(moved.begin(), moved.end(), [](const Item& a, const Item& b) { return a.first < b.first; });
         items_ = std::move(moved);
+        listed_.clear();
     }
     // Lets change rewrite each entry in place (its cell stays).
     template <class Change>
     void forEachEntry(Change change) {
-        for (Item& item : items_) change(item.second);
+        for (auto& item : items_) change(item.second);
     }
     std::size_t size() const { return items_.size(); }
-    const Item& at(std::size_t index) const { return items_[index]; }
-    void clear() { items_ = {}; }
+    // The index-th comment by cell.
+    const Item& at(std::size_t index) const {
+        if (listed_.size() != items_.size()) list();
+        return *listed_[index];
+    }
+    void clear() {
+        items_ = {};
+        listed_ = {};
+    }
 
 private:
-    std::vector<Item>::iterator lowerBound(Key key) {
-        return std::lower_bound(items_.begin(), items_.end(), key,
-                                [](const Item& i, const Key& k) { return i.first < k; });
-    }
-    std::vector<Item>::const_iterator lowerBound(Key key) const {
-        return std::lower_bound(items_.begin(), items_.end(), key,
-                                [](const Item& i, const Key& k) { return i.first < k; });
+    void list() const {
+        listed_.clear();
+        listed_.reserve(items_.size());
+        for (const Item& item : items_) listed_.push_back(&item);
     }
 
-    std::vector<Item> items_;
+    Items items_;
+    mutable std::vector<const Item*> listed_;  // empty while stale
 };
 
 }  // namespace kit::model

@@ -81,6 +81,13 @@ public:
         cell->id = id;
         return sheet_->ok();
     }
+    // writeComment for a text interned in the sheet's book by intern: many
+    // comments of one text cost no more than their number.
+    bool writeComment(int row, int col, StringPool::Id text, const wchar_t* author, int width, int height) {
+        if (!sheet_->checkCell(row, col) || !sheet_->checkCommentBox(author, width, height)) return false;
+        sheet_->putComment(row, col, text, author, width, height);
+        return sheet_->ok();
+    }
     // A cell of an entry of a file's string table: the entry's first cell
     // interns its text (up to its first NUL, as the interface reads a text,
     // and at most maxLength characters) and keeps the pool id in known

@@ -1,72 +1,65 @@
-// Merged blocks of a sheet, sorted by first row. Lookups scan only the blocks
-// whose first row lies within the tallest block's height above the row, so
-// books with many small merges stay fast.
+// Merged blocks of a sheet. Lookups and overlap checks go through an index
+// of disjoint ranges, so neither the order the blocks come in nor one block
+// spanning the sheet makes them slow; the blocks are listed by first row.
 #pragma once
 #include <algorithm>
 #include <vector>
 
-#include "model/model_types.h"
+#include "model/disjoint_ranges.h"
 
 namespace kit::model {
 
 class MergeTable {
 public:
     // The block holding the cell, or null.
-    const CellRange* find(int row, int col) const {
-        for (auto it = windowBegin(row); it != items_.end() && it->rowFirst <= row; ++it) {
-            if (it->contains(row, col)) return &*it;
-        }
-        return nullptr;
-    }
-    bool overlapsAny(const CellRange& range) const {
-        for (auto it = windowBegin(range.rowFirst); it != items_.end() && it->rowFirst <= range.rowLast;
-             ++it) {
-            if (it->overlaps(range)) return true;
-        }
-        return false;
-    }
+    const CellRange* find(int row, int col) const { return blocks_.find(row, col); }
+    bool overlapsAny(const CellRange& range) const { return blocks_.overlapsAny(range); }
+    // Adds a block that overlaps none held.
     void add(const CellRange& range) {
-        auto at = std::upper_bound(items_.begin(), items_.end(), range, byFirstRow);
-        items_.insert(at, range);
-        tallest_ = std::max(tallest_, range.rowLast - range.rowFirst + 1);
+        blocks_.add(range);
+        listed_.clear();
     }
     bool eraseAt(int row, int col) {
-        const CellRange* found = find(row, col);
-        if (!found) return false;
-        items_.erase(items_.begin() + (found - items_.data()));
+        if (!blocks_.eraseAt(row, col)) return false;
+        listed_.clear();
         return true;
     }
-    // Applies move to every block (false drops it) and restores the order.
+    // Applies move to every block (false drops it), keeping the listing's order.
     template <class Move>
     void remap(Move move) {
         std::vector<CellRange> moved;
-        tallest_ = 0;
-        for (CellRange range : items_) {
-            if (!move(range)) continue;
-            moved.push_back(range);
-            tallest_ = std::max(tallest_, range.rowLast - range.rowFirst + 1);
-        }
+        blocks_.forEach([&](CellRange range) {
+            if (move(range)) moved.push_back(range);
+        });
         std::stable_sort(moved.begin(), moved.end(), byFirstRow);
-        items_ = std::move(moved);
+        blocks_.clear();
+        for (const CellRange& range : moved) blocks_.add(range);
+        listed_ = std::move(moved);
     }
-    std::size_t size() const { return items_.size(); }
-    const CellRange& at(std::size_t index) const { return items_[index]; }
+    std::size_t size() const { return blocks_.size(); }
+    // The index-th block by first row, blocks of one first row in the order added.
+    const CellRange& at(std::size_t index) const {
+        if (listed_.size() != blocks_.size()) list();
+        return listed_[index];
+    }
     void clear() {
-        items_ = {};
-        tallest_ = 0;
+        blocks_.clear();
+        listed_ = {};
     }
 
 private:
     static bool byFirstRow(const CellRange& a, const CellRange& b) { return a.rowFirst < b.rowFirst; }
 
-    std::vector<CellRange>::const_iterator windowBegin(int row) const {
-        CellRange probe;
-        probe.rowFirst = row - tallest_ + 1;
-        return std::lower_bound(items_.begin(), items_.end(), probe, byFirstRow);
+    // Sorted once after a run of changes, so that a reader adding blocks in any order pays O(n log n).
+    void list() const {
+        listed_.clear();
+        listed_.reserve(blocks_.size());
+        blocks_.forEach([&](const CellRange& range) { listed_.push_back(range); });
+        std::stable_sort(listed_.begin(), listed_.end(), byFirstRow);
     }
 
-    std::vector<CellRange> items_;
-    int tallest_ = 0;  // height of the tallest block ever held since the last remap
+    DisjointRanges blocks_;
+    mutable std::vector<CellRange> listed_;  // empty while stale
 };
 
 }  // namespace kit::model

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/book_impl.h"
+#include "model/disjoint_ranges.h"
 #include "model/sheet_impl.h"
 
 namespace kit::model {
@@ -36,8 +37,7 @@ ArrayFormulas SheetImpl::writableArrayFormulas() const {
         return a.rowFirst != b.rowFirst ? a.rowFirst < b.rowFirst : a.colFirst < b.colFirst;
     });
     // Ranges overlapping one kept before them go, and so do ranges holding
-    // another formula; overlaps are sought among ranges starting within the
-    // tallest kept range's height above.
+    // another formula.
     auto holdsOtherFormula = [&](const CellRange& r) {
         for (int row = cells_.nextRow(r.rowFirst - 1); row >= 0 && row <= r.rowLast;
              row = cells_.nextRow(row)) {
@@ -51,14 +51,11 @@ ArrayFormulas SheetImpl::writableArrayFormulas() const {
         return false;
     };
     std::vector<CellRange> kept;
-    int tallest = 0;
+    DisjointRanges keptIndex;
     for (const CellRange& r : ranges) {
-        bool overlaps = false;
-        for (auto it = kept.rbegin(); it != kept.rend() && it->rowFirst >= r.rowFirst - tallest; ++it)
-            overlaps = overlaps || it->overlaps(r);
-        if (overlaps || holdsOtherFormula(r)) continue;
+        if (keptIndex.overlapsAny(r) || holdsOtherFormula(r)) continue;
         kept.push_back(r);
-        tallest = std::max(tallest, r.rowLast - r.rowFirst);
+        keptIndex.add(r);
     }
     return ArrayFormulas(std::move(kept));
 }

@@ -289,7 +289,13 @@ const wchar_t* SheetImpl::readComment(int row, int col) {
 bool SheetImpl::writeComment(int row, int col, const wchar_t* value, const wchar_t* author, int width,
                              int height) {
     std::size_t length;
-    if (!checkCell(row, col) || !checkText(value, length)) return false;
+    if (!checkCell(row, col) || !checkText(value, length) || !checkCommentBox(author, width, height))
+        return false;
+    putComment(row, col, pool().intern(std::wstring_view(value, length)), author, width, height);
+    return ok();
+}
+
+bool SheetImpl::checkCommentBox(const wchar_t* author, int width, int height) const {
     if (author) {
         std::string tooLong = lengthReason(author, "comment author", 255, book_->limits());
         if (!tooLong.empty()) return fail(tooLong);
@@ -297,14 +303,18 @@ bool SheetImpl::writeComment(int row, int col, const wchar_t* value, const wchar
     if (width <= 0 || height <= 0 || width > 10000 || height > 10000) {
         return fail("comment box size must be 1-10000 pixels");
     }
+    return true;
+}
+
+void SheetImpl::putComment(int row, int col, StringPool::Id text, const wchar_t* author, int width,
+                           int height) {
     CommentEntry entry;
-    entry.text = pool().intern(std::wstring_view(value, length));
+    entry.text = text;
     entry.hasAuthor = author != nullptr;
     if (author) entry.author = pool().intern(author);
     entry.width = width;
     entry.height = height;
     comments_.set({row, col}, std::move(entry));
-    return ok();
 }
 
 void SheetImpl::removeComment(int row, int col) {

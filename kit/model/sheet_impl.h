@@ -323,6 +323,10 @@ private:
     // Places a cell of the given kind, keeping the old format when none is given.
     Cell* place(int row, int col, libxl::Format* format, CellKind kind);
     bool checkText(const wchar_t* text, std::size_t& length) const;
+    // A comment's author and box, as writeComment takes them.
+    bool checkCommentBox(const wchar_t* author, int width, int height) const;
+    // Sets a comment whose text is interned and whose cell, author and box are checked.
+    void putComment(int row, int col, StringPool::Id text, const wchar_t* author, int width, int height);
     bool writeFormulaCell(int row, int col, const wchar_t* expr, libxl::Format* format,
                           const FormulaEntry& result, FormulaText check = FormulaText::Checked);
     const StringPool& pool() const;

@@ -1,7 +1,13 @@
 #include "drawings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cwchar>
+#include <iterator>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "escher.h"
 #include "picture_blips.h"
@@ -24,29 +30,6 @@ struct CellAnchor {
     int col1 = 0, dx1 = 0, row1 = 0, dy1 = 0, col2 = 0, dx2 = 0, row2 = 0, dy2 = 0;
 };
 
-// Walks px pixels from the start of column `col` to a column and an offset in it.
-void walkColumns(libxl::Sheet* sh, int col, long long px, int& outCol, int& outPx) {
-    while (col < kMaxCols - 1) {
-        int w = sh->colWidthPx(col);
-        if (px < w) break;
-        px -= w;
-        ++col;
-    }
-    outCol = col;
-    outPx = int(std::max(0LL, std::min<long long>(px, std::max(0, sh->colWidthPx(col)))));
-}
-
-void walkRows(libxl::Sheet* sh, int row, long long px, int& outRow, int& outPx) {
-    while (row < kMaxRows - 1) {
-        int h = sh->rowHeightPx(row);
-        if (px < h) break;
-        px -= h;
-        ++row;
-    }
-    outRow = row;
-    outPx = int(std::max(0LL, std::min<long long>(px, std::max(0, sh->rowHeightPx(row)))));
-}
-
 int toUnits(int px, int size, int units) {
     if (size <= 0) return 0;
     return std::min(units - 1, int(std::lround(double(px) * units / size)));
@@ -56,27 +39,98 @@ int toPixels(int value, int size, int units) {
     return int(std::lround(double(value) * size / units));
 }
 
-CellAnchor makeAnchor(libxl::Sheet* sh, int row, int col, int offX, int offY, int width, int height) {
+// The pixels of a sheet's rows and columns, from one to another, and walked
+// from one to a pixel past it. A few are summed as they come; past that,
+// running sums made once answer, so that many anchors spanning the whole
+// sheet (or crossing thousands of hidden rows) cost no more than small ones.
+class PixelSpans {
+public:
+    explicit PixelSpans(libxl::Sheet* sh) : sh_(sh) {}
+    long long rows(int from, int to) const {
+        return span(from, std::min(to, kMaxRows), rowSums_, kMaxRows,
+                    [&](int r) { return sh_->rowHeightPx(r); });
+    }
+    long long cols(int from, int to) const {
+        return span(from, std::min(to, kMaxCols), colSums_, kMaxCols,
+                    [&](int c) { return sh_->colWidthPx(c); });
+    }
+
+    // The row px pixels past the start of row, and the offset in it; the last row at most.
+    void walkRows(int row, long long px, int& outRow, int& outPx) const {
+        walk(row, px, outRow, outPx, rowSums_, kMaxRows, [&](int r) { return sh_->rowHeightPx(r); });
+    }
+    void walkColumns(int col, long long px, int& outCol, int& outPx) const {
+        walk(col, px, outCol, outPx, colSums_, kMaxCols, [&](int c) { return sh_->colWidthPx(c); });
+    }
+
+private:
+    static constexpr int kShortSpan = 64;
+    template <class Size>
+    static void sumsOnce(std::vector<long long>& sums, int count, Size size) {
+        if (!sums.empty()) return;
+        sums.reserve(size_t(count) + 1);
+        sums.push_back(0);
+        for (int i = 0; i < count; ++i) sums.push_back(sums.back() + std::max(0, size(i)));
+    }
+    template <class Size>
+    static void walk(int from, long long px, int& out, int& outPx, std::vector<long long>& sums, int count,
+                     Size size) {
+        int at = from;
+        for (int steps = 0; at < count - 1; ++at, ++steps) {
+            if (steps == kShortSpan) {
+                // The first line whose end lies past px, by the running sums.
+                sumsOnce(sums, count, size);
+                auto end =
+                    std::upper_bound(sums.begin() + at + 1, sums.begin() + count, sums[size_t(at)] + px);
+                const int last = int(end - sums.begin()) - 1;
+                px -= sums[size_t(last)] - sums[size_t(at)];
+                at = last;
+                break;
+            }
+            const int h = size(at);
+            if (px < h) break;
+            px -= h;
+        }
+        out = at;
+        outPx = int(std::max(0LL, std::min<long long>(px, std::max(0, size(at)))));
+    }
+    template <class Size>
+    static long long span(int from, int to, std::vector<long long>& sums, int count, Size size) {
+        if (to <= from) return 0;
+        long long total = 0;
+        if (to - from <= kShortSpan) {
+            for (int i = from; i < to; ++i) total += size(i);
+            return total;
+        }
+        sumsOnce(sums, count, size);
+        return sums[size_t(to)] - sums[size_t(from)];
+    }
+
+    libxl::Sheet* sh_;
+    mutable std::vector<long long> rowSums_, colSums_;
+};
+
+CellAnchor makeAnchor(const PixelSpans& spans, libxl::Sheet* sh, int row, int col, int offX, int offY,
+                      int width, int height) {
     CellAnchor a;
     int px;
-    walkColumns(sh, col, offX, a.col1, px);
+    spans.walkColumns(col, offX, a.col1, px);
     a.dx1 = toUnits(px, sh->colWidthPx(a.col1), 1024);
-    walkRows(sh, row, offY, a.row1, px);
+    spans.walkRows(row, offY, a.row1, px);
     a.dy1 = toUnits(px, sh->rowHeightPx(a.row1), 256);
-    walkColumns(sh, col, (long long)offX + width, a.col2, px);
+    spans.walkColumns(col, (long long)offX + width, a.col2, px);
     a.dx2 = toUnits(px, sh->colWidthPx(a.col2), 1024);
-    walkRows(sh, row, (long long)offY + height, a.row2, px);
+    spans.walkRows(row, (long long)offY + height, a.row2, px);
     a.dy2 = toUnits(px, sh->rowHeightPx(a.row2), 256);
     return a;
 }
 
 // Pixel offsets of both corners from the top-left cell's start.
-void anchorPixels(libxl::Sheet* sh, const CellAnchor& a, int& offX, int& offY, int& width, int& height) {
+void anchorPixels(const PixelSpans& spans, libxl::Sheet* sh, const CellAnchor& a, int& offX, int& offY,
+                  int& width, int& height) {
     offX = toPixels(a.dx1, sh->colWidthPx(a.col1), 1024);
     offY = toPixels(a.dy1, sh->rowHeightPx(a.row1), 256);
-    long long x2 = 0, y2 = 0;
-    for (int c = a.col1; c < a.col2 && c < kMaxCols; ++c) x2 += sh->colWidthPx(c);
-    for (int r = a.row1; r < a.row2 && r < kMaxRows; ++r) y2 += sh->rowHeightPx(r);
+    long long x2 = spans.cols(a.col1, a.col2), y2 = spans.rows(a.row1, a.row2);
     x2 += toPixels(a.dx2, sh->colWidthPx(a.col2), 1024);
     y2 += toPixels(a.dy2, sh->rowHeightPx(a.row2), 256);
     width = int(std::max(0LL, std::min<long long>(x2 - offX, 1 << 22)));
@@ -218,13 +272,15 @@ void planPictures(WriteState& s) {
 }
 
 bool writeSheetDrawing(WriteState& s, libxl::Sheet* sh, int sheetIndex, RecordWriter& w) {
+    const PixelSpans spans(sh);
     std::vector<PlannedShape> shapes;
     for (int i = 0; i < sh->pictureSize(); ++i) {
         int row = 0, col = 0, width = 0, height = 0, ox = 0, oy = 0;
         int id = sh->getPicture(i, &row, &col, nullptr, nullptr, &width, &height, &ox, &oy);
         if (id < 0 || size_t(id) >= s.blipOf.size() || s.blipOf[size_t(id)] == 0) continue;
-        PlannedShape p{false, row, col, makeAnchor(sh, row, col, ox, oy, width, height), s.blipOf[size_t(id)],
-                       -1};
+        PlannedShape p{
+            false, row, col, makeAnchor(spans, sh, row, col, ox, oy, width, height), s.blipOf[size_t(id)],
+            -1};
         p.anchorFlags = anchorFlags(sh->picturePosition(i));
         ++s.blipRefs[size_t(p.blip - 1)];
         shapes.push_back(std::move(p));
@@ -235,7 +291,8 @@ bool writeSheetDrawing(WriteState& s, libxl::Sheet* sh, int sheetIndex, RecordWr
         if (!text || row >= kMaxRows || col >= kMaxCols) continue;
         // The box sits to the right of its cell, a little above it, as Excel places it.
         int boxCol = std::min(col + 1, kMaxCols - 1), boxRow = std::max(0, row - 1);
-        shapes.push_back({true, row, col, makeAnchor(sh, boxRow, boxCol, 15, 10, width, height), 0, i});
+        shapes.push_back(
+            {true, row, col, makeAnchor(spans, sh, boxRow, boxCol, 15, 10, width, height), 0, i});
     }
     SheetDrawing& d = s.drawings[size_t(sheetIndex)];
     if (shapes.empty()) return true;
@@ -472,6 +529,8 @@ bool SheetDrawingReader::read(const Record& r, bool& handled) {
 }
 
 void SheetDrawingReader::finish() {
+    libxl::Sheet* sheet = &cells_.sheet();
+    const PixelSpans spans(sheet);
     struct Shape {
         CellAnchor anchor;
         bool hasAnchor = false;
@@ -520,15 +579,25 @@ void SheetDrawingReader::finish() {
                 break;
         }
     });
-    // An OBJ or TXO belongs to the last shape whose client data (text box) ends before it.
-    auto shapeBefore = [&](size_t at, bool text) -> int {
-        int found = -1;
+    // An OBJ or TXO belongs to the last shape whose client data (text box)
+    // ends before it: the shapes' ends sorted, each with the last shape of
+    // those ending there or before, so that each OBJ and TXO costs a search.
+    auto lastShapeByEnd = [&](bool text) {
+        std::vector<std::pair<size_t, int>> ends;  // end, the last shape ending there or before
         for (size_t i = 0; i < shapes.size(); ++i) {
-            bool has = text ? shapes[i].hasText : shapes[i].hasData;
-            size_t end = text ? shapes[i].textEnd : shapes[i].dataEnd;
-            if (has && end <= at) found = int(i);
+            if (text ? shapes[i].hasText : shapes[i].hasData)
+                ends.emplace_back(text ? shapes[i].textEnd : shapes[i].dataEnd, int(i));
         }
-        return found;
+        std::sort(ends.begin(), ends.end());
+        for (size_t i = 1; i < ends.size(); ++i)
+            ends[i].second = std::max(ends[i].second, ends[i - 1].second);
+        return ends;
+    };
+    const auto dataEnds = lastShapeByEnd(false), textEnds = lastShapeByEnd(true);
+    auto shapeBefore = [&](size_t at, bool text) -> int {
+        const auto& ends = text ? textEnds : dataEnds;
+        auto after = std::upper_bound(ends.begin(), ends.end(), std::make_pair(at, INT_MAX));
+        return after == ends.begin() ? -1 : std::prev(after)->second;
     };
     std::map<int, int> shapeOfObj;
     for (const ObjInfo& o : objs_) {
@@ -541,8 +610,8 @@ void SheetDrawingReader::finish() {
             int id = s_.pictureIds[size_t(sp.blip - 1)];
             if (id < 0) continue;
             int ox, oy, w, h;
-            anchorPixels(sheet_, sp.anchor, ox, oy, w, h);
-            sheet_->setPicture2(sp.anchor.row1, sp.anchor.col1, id, w, h, ox, oy, positionOf(sp.anchorFlags));
+            anchorPixels(spans, sheet, sp.anchor, ox, oy, w, h);
+            sheet->setPicture2(sp.anchor.row1, sp.anchor.col1, id, w, h, ox, oy, positionOf(sp.anchorFlags));
         }
     }
     std::map<int, std::wstring> textOfShape;
@@ -550,23 +619,38 @@ void SheetDrawingReader::finish() {
         int shape = shapeBefore(t.at, true);
         if (shape >= 0) textOfShape[shape] = t.text;
     }
+    // A text is interned once for all the notes showing its shape.
+    std::map<int, model::StringPool::Id> textIdOfShape;
     for (const NoteInfo& n : notes_) {
         if (n.row >= kMaxRows || n.col >= kMaxCols) continue;
         auto obj = shapeOfObj.find(n.objId);
-        std::wstring text;
+        const std::wstring* text = nullptr;
         int w = 129, h = 75;
         if (obj != shapeOfObj.end()) {
             auto t = textOfShape.find(obj->second);
-            if (t != textOfShape.end()) text = t->second;
+            if (t != textOfShape.end()) text = &t->second;
             const Shape& sp = shapes[size_t(obj->second)];
             if (sp.hasAnchor) {
                 int ox, oy;
-                anchorPixels(sheet_, sp.anchor, ox, oy, w, h);
+                anchorPixels(spans, sheet, sp.anchor, ox, oy, w, h);
                 if (w <= 0 || w > 10000) w = 129;
                 if (h <= 0 || h > 10000) h = 75;
             }
         }
-        sheet_->writeComment(n.row, n.col, text.c_str(), n.author.empty() ? nullptr : n.author.c_str(), w, h);
+        const wchar_t* author = n.author.empty() ? nullptr : n.author.c_str();
+        const int shape = text ? obj->second : -1;
+        auto known = textIdOfShape.find(shape);
+        if (known == textIdOfShape.end()) {
+            model::StringPool::Id id;
+            // Read as the interface reads a text: up to its first NUL.
+            const wchar_t* chars = text ? text->c_str() : L"";
+            if (!cells_.intern(std::wstring_view(chars, std::wcslen(chars)), id)) {
+                sheet->writeComment(n.row, n.col, chars, author, w, h);  // refused, with its reason
+                continue;
+            }
+            known = textIdOfShape.emplace(shape, id).first;
+        }
+        cells_.writeComment(n.row, n.col, known->second, author, w, h);
     }
 }
 

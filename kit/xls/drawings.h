@@ -20,7 +20,7 @@ void readDrawingGroup(ReadState& s);
 
 class SheetDrawingReader {
 public:
-    SheetDrawingReader(ReadState& s, libxl::Sheet* sheet) : s_(s), sheet_(sheet) {}
+    SheetDrawingReader(ReadState& s, model::SheetImport cells) : s_(s), cells_(cells) {}
     bool read(const Record& r, bool& handled);
     void finish();
 
@@ -38,7 +38,7 @@ private:
         std::wstring author;
     };
     ReadState& s_;
-    libxl::Sheet* sheet_;
+    model::SheetImport cells_;
     std::vector<uint8_t> drawing_;
     std::vector<ObjInfo> objs_;
     std::vector<TextInfo> texts_;

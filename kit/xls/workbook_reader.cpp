@@ -149,7 +149,7 @@ bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vect
     libxl::Sheet* sh = raw.sheet;
     CellReader cells(s, *raw.cells, bookIndex);
     SheetSettingsReader settings(s, sh);
-    SheetDrawingReader drawing(s, sh);
+    SheetDrawingReader drawing(s, *raw.cells);
     int depth = 0;  // embedded chart substreams
     while (true) {
         if (!rs.next(r)) {

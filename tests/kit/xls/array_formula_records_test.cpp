@@ -67,17 +67,6 @@ for r, c in [(5, 2), (5, 4), (6, 4), (7, 4), (8, 4), (0, 5), (1, 5), (0, 6), (1,
     print(r, c, repr(sh.cell_value(r, c)))
 )PY";
 
-// The script's output for the file, the script written beside it.
-std::string runPythonText(const char* script, const TempFile& file) {
-    TempFile scriptFile("array_script.py");
-    const std::string text = script;
-    scriptFile.write(std::vector<char>(text.begin(), text.end()));
-    int status = 0;
-    std::string out = runPython(scriptFile.path(), file.path(), &status);
-    EXPECT_EQ(status, 0) << out;
-    return out;
-}
-
 TEST(ArrayFormulaRecords, RangesReferToTheirFirstCell) {
     BookPtr book = newBook();
     libxl::Sheet* sheet = book->addSheet(L"S");

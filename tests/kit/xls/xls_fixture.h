@@ -90,6 +90,17 @@ inline std::string runPython(const std::string& script, const std::string& args,
     return runScript(ZXL_PYTHON, script, args, status);
 }
 
+// The script's output for the file, the script written beside it.
+inline std::string runPythonText(const char* script, const TempFile& file) {
+    TempFile scriptFile("script.py");
+    const std::string text = script;
+    scriptFile.write(std::vector<char>(text.begin(), text.end()));
+    int status = 0;
+    std::string out = runPython(scriptFile.path(), file.path(), &status);
+    EXPECT_EQ(status, 0) << out;
+    return out;
+}
+
 inline std::string scriptPath(const char* name) {
     return std::string(ZXL_SOURCE_DIR) + "/tests/kit/xls/" + name;
 }

@@ -9,8 +9,8 @@
 
 #include "book_context.h"
 #include "codec.h"
-#include "left_out.h"
 #include "libxl.h"
+#include "model/left_out.h"
 #include "shared_strings.h"
 
 namespace kit::xls {
@@ -57,9 +57,9 @@ struct WriteState {
     int nextCluster = 1;
     std::string error;
     // What the file leaves out of a book written all the same.
-    LeftOut namesLeftOut;
-    LeftOut formulaValues;   // formulas saved as their cached values
-    LeftOut columnsLeftOut;  // column settings past the last column of an xls sheet
+    model::LeftOut namesLeftOut;
+    model::LeftOut formulaValues;   // formulas saved as their cached values
+    model::LeftOut columnsLeftOut;  // column settings past the last column of an xls sheet
 
     uint16_t xfIndex(const libxl::Format* f) const {
         auto it = xfOf.find(f);

@@ -74,9 +74,11 @@ qlong NVObjWorkbook::methodAddSheet(tThreadData* td, qshort) {
         td->errorDetail = (boost::format(kSheetEmpty) % kitError()).str();
         return ERR_METHOD_FAILED;
     }
-    // The kit gives no answer when it finds the sheet.
+    // The kit's answer stands for the method: "ok", or for a copy the
+    // notice naming what it left out.
+    const std::string answer = kitError();
     const qlong code = handOutSheet(td, sheet);
-    if (code == RESULT_OK) answerOkForBook(book);
+    if (code == RESULT_OK) answerForBook(book, answer);
     return code;
 }
 

@@ -100,10 +100,10 @@ libxl::Sheet* BookImpl::addSheet(const wchar_t* name, libxl::Sheet* initSheet) {
         if (!canCopy(source)) return nullptr;
     }
     auto sheet = std::make_unique<SheetImpl>(this, text);
-    if (source) copySheet(*source, *sheet);
+    std::string notice = source ? copySheet(*source, *sheet) : std::string();
     SheetImpl* result = sheet.get();
     appendSheet(std::move(sheet));
-    ok();
+    okWithNotice(notice);
     return result;
 }
 

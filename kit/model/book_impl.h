@@ -146,7 +146,7 @@ public:
     // Names holding a formula follow a change of the cells or sheets they
     // name: rewrite answers true with the new text when a formula changes.
     void rewriteNameFormulas(const std::function<bool(const std::wstring&, std::wstring&)>& rewrite);
-    // A successful save that left something out: true, with the notice as the message.
+    // A successful save or copy that left something out: true, with the notice as the message.
     bool okWithNotice(const std::string& notice) const;
     // Whether another sheet than except already has this name (ignoring case).
     bool sheetNameTaken(const std::wstring& name, const SheetImpl* except) const;
@@ -188,7 +188,9 @@ private:
     static bool comesWithCopy(const DefinedName& name, const SheetImpl& source) {
         return name.scope == &source && (!name.sheet || name.sheet == &source);
     }
-    void copySheet(const SheetImpl& source, SheetImpl& copy);
+    // Fills copy from source; answers the notice naming what the copy leaves
+    // out (column settings past this book's last column), empty for none.
+    std::string copySheet(const SheetImpl& source, SheetImpl& copy);
     std::vector<FormatIndex> formatMapFor(const SheetImpl& source);
 
     bool xlsx_;

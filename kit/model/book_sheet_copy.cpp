@@ -5,6 +5,7 @@
 
 #include "formula/adjust_references.h"
 #include "model/book_impl.h"
+#include "model/left_out.h"
 
 namespace kit::model {
 
@@ -55,8 +56,17 @@ std::vector<FormatIndex> BookImpl::formatMapFor(const SheetImpl& source) {
     return map;
 }
 
-void BookImpl::copySheet(const SheetImpl& source, SheetImpl& copy) {
+std::string BookImpl::copySheet(const SheetImpl& source, SheetImpl& copy) {
     const BookImpl* from = source.book();
+    // Only an xls book has fewer columns than another book's sheet may use.
+    LeftOut clipped;
+    source.cols_.forEach([&](const ColumnSpan& span) {
+        if (span.last < limits_.maxCols) return;
+        const ColSettings& setting = span.settings;
+        addColumnsPastIv(
+            clipped, copy.nameText().c_str(), span.first, span.last,
+            {setting.width, setting.format != kNoFormat, setting.hidden, setting.level, setting.collapsed});
+    });
     copy.copyFrom(source, formatMapFor(source));
     if (from != this) {
         std::map<int, int> carried;  // picture id there -> id here
@@ -89,6 +99,7 @@ void BookImpl::copySheet(const SheetImpl& source, SheetImpl& copy) {
         names.push_back(std::move(local));
     }
     for (DefinedName& n : names) putName(std::move(n));
+    return describeColumnsPastIv(clipped, "copied");
 }
 
 }  // namespace kit::model

@@ -105,7 +105,8 @@ public:
     const double* dayNumber(const Cell& cell) const;
     // Whether everything of the sheet but its column settings lies within the
     // given limits (a copy into a book of the smaller type must not carry
-    // cells it cannot hold); copyFrom clips column settings to this sheet's.
+    // cells it cannot hold); copyFrom clips column settings to this sheet's,
+    // and the book's copy names those it leaves out.
     bool fitsLimits(const Limits& limits) const;
     const CellStore& cells() const { return cells_; }
 

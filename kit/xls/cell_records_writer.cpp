@@ -8,8 +8,8 @@
 #include "array_formula_records.h"
 #include "cell_records.h"
 #include "formula/formula.h"
-#include "left_out.h"
 #include "model/export.h"
+#include "model/left_out.h"
 #include "record_buffer.h"
 #include "record_ids.h"
 #include "rk_number.h"
@@ -258,9 +258,9 @@ bool SheetCellWriter::addFormula(int row, int col, CellItem& item, libxl::Format
     if (!formula::compile(formulaText, s_.ctx, array ? formula::Kind::Array : formula::Kind::Cell, index_,
                           compiled, why)) {
         if (array) arrays_.settle(*array, false);
-        LeftOut& leftOut =
+        model::LeftOut& leftOut =
             sheet_->cellType(row, col) == libxl::CELLTYPE_BLANK ? s_.formulasBlank : s_.formulaValues;
-        leftOut.add(cellName(sheet_->name(), row, col), why);
+        leftOut.add(model::cellName(sheet_->name(), row, col), why);
         return true;
     }
     uint8_t value[8];
@@ -342,7 +342,7 @@ bool SheetCellWriter::putFormula(int row, int col, CellItem& item, const uint8_t
     if (array && compiled) putArrayRecord(fw, array->range, *compiled);
     if (hasString) putStringRecord(fw, kString, text_);
     if (!fw.fault().empty()) {
-        s_.error = "formula of " + cellName(sheet_->name(), row, col) + ": " + fw.fault();
+        s_.error = "formula of " + model::cellName(sheet_->name(), row, col) + ": " + fw.fault();
         return false;
     }
     item.bytes = uint32_t(formulaBuf_.size() - item.u);

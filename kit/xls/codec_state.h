@@ -9,9 +9,9 @@
 
 #include "book_context.h"
 #include "codec.h"
-#include "left_out.h"
 #include "libxl.h"
 #include "model/kept_texts.h"
+#include "model/left_out.h"
 #include "shared_strings.h"
 
 namespace kit::xls {
@@ -58,10 +58,10 @@ struct WriteState {
     int nextCluster = 1;
     std::string error;
     // What the file leaves out of a book written all the same.
-    LeftOut namesLeftOut;
-    LeftOut formulaValues;   // formulas saved as their cached values
-    LeftOut formulasBlank;   // formulas without a cached value, saved as blank cells
-    LeftOut columnsLeftOut;  // column settings past the last column of an xls sheet
+    model::LeftOut namesLeftOut;
+    model::LeftOut formulaValues;   // formulas saved as their cached values
+    model::LeftOut formulasBlank;   // formulas without a cached value, saved as blank cells
+    model::LeftOut columnsLeftOut;  // column settings past the last column of an xls sheet
 
     uint16_t xfIndex(const libxl::Format* f) const {
         auto it = xfOf.find(f);

@@ -138,10 +138,8 @@ void writeSheetHead(WriteState& s, libxl::Sheet* sh, bool, RecordWriter& w) {
         libxl::Format* f = nullptr;
         bool hidden = false, collapsed = false;
         if (!sh->colInfo(i, &first, &last, &width, &f, &hidden, &level, &collapsed)) continue;
-        if (last >= kMaxCols) {
-            s.columnsLeftOut.add(columnsName(sh->name(), std::max(first, kMaxCols), last),
-                                 columnSettingsText(width, f != nullptr, hidden, level, collapsed));
-        }
+        model::addColumnsPastIv(s.columnsLeftOut, sh->name(), first, last,
+                                {width, f != nullptr, hidden, level, collapsed});
         if (first < 0 || first >= kMaxCols) continue;
         last = std::min(last, kMaxCols - 1);
         // A column without a width of its own is written at the default width, not marked as set.

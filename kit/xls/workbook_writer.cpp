@@ -173,14 +173,13 @@ bool write(model::BookExport& view, std::vector<unsigned char>& out, std::string
         parts.push_back(&padding);
     }
     if (!writeCompoundFile("Workbook", parts, out, error)) return false;
-    error = joinNotices(
+    error = model::joinNotices(
         {s.namesLeftOut.describe("saved without ", "defined name", "defined names",
                                  " an xls file cannot express"),
          s.formulaValues.describe("saved as values ", "formula", "formulas", " an xls file cannot express"),
          s.formulasBlank.describe("saved as blank cells ", "formula", "formulas",
                                   " without a value an xls file cannot express"),
-         s.columnsLeftOut.describe("saved without ", "column setting", "column settings",
-                                   " past column IV, the last of an xls sheet")});
+         model::describeColumnsPastIv(s.columnsLeftOut, "saved")});
     return true;
 }
 

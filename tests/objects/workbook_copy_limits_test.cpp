@@ -75,5 +75,24 @@ TEST_F(CopyLimits, RefusedCopiesReportTheKitsReason) {
     }
 }
 
+// Column settings past IV are left out of the copy, which succeeds and says
+// so in $errorMessage, as an xls save does.
+TEST_F(CopyLimits, CopiesNameTheColumnSettingsTheyLeaveOut) {
+    Instance xlsx = workbook(kXlsx);
+    const Instance wide = host.instanceOf(host.call(xlsx, "$addSheet", {Value::text(L"Wide")}));
+    ASSERT_TRUE(
+        host.call(wide, "$setCol", {Value::integer(1), Value::integer(16384), Value::number(12.5)}).asBool());
+    Instance xls = workbook(kXls);
+    host.clearErrors();
+    const Instance copy =
+        host.instanceOf(host.call(xls, "$addSheet", {Value::text(L"Copy"), Value::object(wide)}));
+    expectNoError();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(
+        host.get(xls, "$errorMessage").asUtf8(),
+        "copied without 1 column setting past column IV, the last of an xls sheet: Copy!IW:XFD (width 12.5)");
+    EXPECT_EQ(host.call(copy, "$colWidth", {Value::integer(256)}).asNumber(), 12.5);
+}
+
 }  // namespace
 }  // namespace wbtest

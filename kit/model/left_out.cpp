@@ -1,11 +1,12 @@
-#include "left_out.h"
+#include "model/left_out.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "formula/cell_reference.h"
 #include "text/utf.h"
 
-namespace kit::xls {
+namespace kit::model {
 
 void LeftOut::add(const std::string& what, const std::string& why) {
     ++count_;
@@ -26,26 +27,46 @@ std::string cellName(const wchar_t* sheet, int row, int col) {
                   std::to_wstring(row + 1));
 }
 
+namespace {
+
+constexpr int kXlsColumns = 256;  // A..IV
+
 std::string columnsName(const wchar_t* sheet, int first, int last) {
     std::wstring name = formula::quoteSheetName(sheet ? sheet : L"") + L"!" + formula::columnLetters(first);
     if (last != first) name += L":" + formula::columnLetters(last);
     return toUtf8(name);
 }
 
-std::string columnSettingsText(double width, bool format, bool hidden, int level, bool collapsed) {
+// What a column setting holds, as far as it differs from the default.
+std::string settingText(const ColumnSettingText& setting) {
     std::vector<std::string> parts;
-    if (width >= 0) {
+    if (setting.width >= 0) {
         char text[32];
-        std::snprintf(text, sizeof text, "width %g", width);
+        std::snprintf(text, sizeof text, "width %g", setting.width);
         parts.push_back(text);
     }
-    if (format) parts.push_back("a format");
-    if (hidden) parts.push_back("hidden");
-    if (level > 0) parts.push_back("outline level " + std::to_string(level));
-    if (collapsed) parts.push_back("collapsed");
+    if (setting.format) parts.push_back("a format");
+    if (setting.hidden) parts.push_back("hidden");
+    if (setting.level > 0) parts.push_back("outline level " + std::to_string(setting.level));
+    if (setting.collapsed) parts.push_back("collapsed");
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
     return text;
+}
+
+}  // namespace
+
+void addColumnsPastIv(LeftOut& out, const wchar_t* sheet, int first, int last,
+                      const ColumnSettingText& setting) {
+    if (last < kXlsColumns) return;
+    std::string what = settingText(setting);
+    if (what.empty()) return;  // a default setting leaves nothing out
+    out.add(columnsName(sheet, std::max(first, kXlsColumns), last), what);
+}
+
+std::string describeColumnsPastIv(const LeftOut& out, const std::string& done) {
+    return out.describe(done + " without ", "column setting", "column settings",
+                        " past column IV, the last of an xls sheet");
 }
 
 std::string joinNotices(const std::vector<std::string>& notices) {
@@ -58,4 +79,4 @@ std::string joinNotices(const std::vector<std::string>& notices) {
     return text;
 }
 
-}  // namespace kit::xls
+}  // namespace kit::model

@@ -7,6 +7,7 @@
 #include "name_records.h"
 #include "record_ids.h"
 #include "sheet_settings.h"
+#include "sheet_substreams.h"
 #include "style_records.h"
 #include "text/utf.h"
 
@@ -132,7 +133,9 @@ bool readGlobals(ReadState& s, const std::vector<uint8_t>& stream) {
     });
 }
 
-bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vector<uint8_t>& stream) {
+bool readSheet(ReadState& s, size_t index, const SubstreamBound& bound, const std::vector<uint8_t>& stream) {
+    const RawSheet& raw = s.sheets[index];
+    int bookIndex = int(index);
     if (raw.offset >= stream.size()) {
         s.error = "sheet \"" + std::string(raw.name.begin(), raw.name.end()) +
                   "\" starts outside the workbook stream";
@@ -140,11 +143,20 @@ bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vect
     }
     RecordStream rs(stream.data(), stream.size());
     rs.seek(raw.offset);
+    // The next record, which must end before the next sheet's substream starts.
+    auto next = [&](Record& r, const char* whyNone) {
+        if (!rs.next(r)) {
+            s.error = rs.error().empty() ? whyNone : rs.error();
+            return false;
+        }
+        if (rs.position() > bound.end) {
+            s.error = overlapMessage(s.sheets, index, bound);
+            return false;
+        }
+        return true;
+    };
     Record r;
-    if (!rs.next(r)) {
-        s.error = rs.error().empty() ? "sheet substream is empty" : rs.error();
-        return false;
-    }
+    if (!next(r, "sheet substream is empty")) return false;
     if (!checkBof(r, kWorksheetStream, s.error)) return false;
     libxl::Sheet* sh = raw.sheet;
     CellReader cells(s, *raw.cells, bookIndex);
@@ -152,10 +164,7 @@ bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vect
     SheetDrawingReader drawing(s, sh);
     int depth = 0;  // embedded chart substreams
     while (true) {
-        if (!rs.next(r)) {
-            s.error = rs.error().empty() ? "sheet substream ends without an EOF record" : rs.error();
-            return false;
-        }
+        if (!next(r, "sheet substream ends without an EOF record")) return false;
         if (r.id == kBof) {
             ++depth;
             continue;
@@ -189,6 +198,8 @@ bool read(model::BookImport& import, const unsigned char* data, std::size_t size
         error = s.error;
         return false;
     }
+    std::vector<SubstreamBound> bounds;
+    if (!substreamBounds(s.sheets, stream.size(), bounds, error)) return false;
     buildStyles(s);
     book.setDate1904(s.date1904);
     for (const RawSheet& raw : s.sheets) s.ctx.sheets.push_back(raw.name);
@@ -212,7 +223,7 @@ bool read(model::BookImport& import, const unsigned char* data, std::size_t size
     for (size_t i = 0; i < s.sheets.size(); ++i) {
         if (!s.sheets[i].sheet) continue;
         if (range.sheetIndex >= 0 && bookIndexOf[i] != range.sheetIndex) continue;
-        if (!readSheet(s, s.sheets[i], int(i), stream)) {
+        if (!readSheet(s, i, bounds[i], stream)) {
             error = s.error;
             return false;
         }

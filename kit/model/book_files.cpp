@@ -23,7 +23,7 @@ constexpr std::size_t kMaxSheets = 65535;
 bool BookImpl::failToRead(const unsigned char* data, std::size_t size, const std::string& codecError) {
     // A file of another kind gets a reason the user can act on; the codec's
     // own reason is for files that look like the book's format.
-    std::string foreign = foreignFileReason(data, size, xlsx_);
+    std::string foreign = foreignFileReason(data, size, xlsx_, codec_.probeCompound);
     if (!foreign.empty()) return fail(foreign);
     return fail(codecError.empty() ? "the file could not be read" : codecError);
 }

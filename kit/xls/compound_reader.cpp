@@ -42,6 +42,7 @@ public:
     CompoundReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
     bool read(const std::vector<const char*>& names, std::vector<uint8_t>& out, std::string& error);
+    bool holds(const std::vector<const char*>& names, bool& holds, std::string& error);
 
 private:
     bool fail(std::string& error, const std::string& why) const {
@@ -55,6 +56,8 @@ private:
     bool append(const uint8_t* at, size_t take, std::vector<uint8_t>& out, std::string& error) const;
     bool readHeader(std::string& error);
     bool readFat(std::string& error);
+    // Header, FAT and the directory's sectors.
+    bool readDirectory(std::string& error);
     // Follows a chain through table; every sector once, each below limit.
     bool walk(uint32_t start, const std::vector<uint32_t>& table, size_t limit, std::vector<uint32_t>& out,
               std::string& error) const;
@@ -224,11 +227,22 @@ bool CompoundReader::append(const uint8_t* at, size_t take, std::vector<uint8_t>
     return true;
 }
 
-bool CompoundReader::read(const std::vector<const char*>& names, std::vector<uint8_t>& out,
-                          std::string& error) {
+bool CompoundReader::readDirectory(std::string& error) {
     if (!readHeader(error) || !readFat(error)) return false;
     if (!walk(le32(data_ + 0x30), fat_, fatLimit_, directory_, error)) return false;
     if (directory_.empty()) return fail(error, "damaged compound file: no directory");
+    return true;
+}
+
+bool CompoundReader::holds(const std::vector<const char*>& names, bool& holds, std::string& error) {
+    if (!readDirectory(error)) return false;
+    holds = findStream(names) != nullptr;
+    return true;
+}
+
+bool CompoundReader::read(const std::vector<const char*>& names, std::vector<uint8_t>& out,
+                          std::string& error) {
+    if (!readDirectory(error)) return false;
     const uint8_t* found = findStream(names);
     if (!found) return fail(error, "no workbook stream");
     if (!copyStream(found, out, error)) {
@@ -244,6 +258,12 @@ bool readCompoundStream(const uint8_t* data, size_t size, const std::vector<cons
                         std::vector<uint8_t>& out, std::string& error) {
     CompoundReader reader(data, size);
     return reader.read(names, out, error);
+}
+
+bool holdsCompoundStream(const uint8_t* data, size_t size, const std::vector<const char*>& names, bool& holds,
+                         std::string& error) {
+    CompoundReader reader(data, size);
+    return reader.holds(names, holds, error);
 }
 
 }  // namespace kit::xls

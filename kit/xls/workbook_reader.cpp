@@ -19,7 +19,12 @@ constexpr uint16_t kBiff8 = 0x0600, kGlobalsStream = 0x0005, kWorksheetStream = 
 // Sheet references in formulas are 16-bit.
 constexpr size_t kMaxSheets = 65535;
 
-const std::vector<const char*> kStreamNames = {"Workbook", "WORKBOOK", "workbook", "Book", "BOOK", "book"};
+}  // namespace
+
+const std::vector<const char*> kWorkbookStreamNames = {"Workbook", "WORKBOOK", "workbook",
+                                                       "Book",     "BOOK",     "book"};
+
+namespace {
 
 bool checkBof(const Record& r, uint16_t wantType, std::string& error) {
     ByteReader in = r.reader();
@@ -191,7 +196,7 @@ bool readSheet(ReadState& s, size_t index, const SubstreamBound& bound, const st
 bool read(model::BookImport& import, const unsigned char* data, std::size_t size, const ReadRange& range,
           std::string& error) {
     std::vector<uint8_t> stream;
-    if (!readCompoundStream(data, size, kStreamNames, stream, error)) return false;
+    if (!readCompoundStream(data, size, kWorkbookStreamNames, stream, error)) return false;
     ReadState s(import, range);
     libxl::Book& book = s.book;
     if (!readGlobals(s, stream)) {
@@ -236,7 +241,7 @@ bool read(model::BookImport& import, const unsigned char* data, std::size_t size
 bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std::wstring>& names,
                     std::string& error) {
     std::vector<uint8_t> stream;
-    if (!readCompoundStream(data, size, kStreamNames, stream, error)) return false;
+    if (!readCompoundStream(data, size, kWorkbookStreamNames, stream, error)) return false;
     std::vector<RawSheet> sheets;
     if (!walkGlobals(stream, sheets, error, [](const Record&) { return true; })) return false;
     names.clear();

@@ -74,7 +74,7 @@ const BadCase kBadCases[] = {
          v[3] = 4;
          return v;
      },
-     "an xlsx book reads it"},
+     "a damaged or truncated xlsx (zip) file"},
     {"unknown binary", [] { return std::vector<char>(1000, 1); }, "not a compound file"},
     {"no workbook stream", [] { return wrap(Bytes(5000, 0), "Other"); }, "no workbook stream"},
     {"stream without BOF", [] { return wrap(Bytes(5000, 0)); }, "not an Excel workbook"},

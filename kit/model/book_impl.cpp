@@ -6,6 +6,7 @@
 #include "model/color_code.h"
 #include "model/date_serial.h"
 #include "model/name_rules.h"
+#include "model/out_of_memory.h"
 #include "model/text_limits.h"
 #include "text/utf.h"
 
@@ -98,12 +99,29 @@ libxl::Sheet* BookImpl::addSheet(const wchar_t* name, libxl::Sheet* initSheet) {
         source = dynamic_cast<const SheetImpl*>(initSheet);
         if (!canCopy(source)) return nullptr;
     }
-    auto sheet = std::make_unique<SheetImpl>(this, text);
-    if (source) copySheet(*source, *sheet);
+    return unlessOutOfMemory([&] { return addSheetCopying(text, source); },
+                             [this] { return fail("not enough memory to add the sheet"), nullptr; });
+}
+
+libxl::Sheet* BookImpl::addSheetCopying(const std::wstring& name, const SheetImpl* source) {
+    auto sheet = std::make_unique<SheetImpl>(this, name);
     SheetImpl* result = sheet.get();
-    live_.insert(static_cast<const libxl::Sheet*>(result));
-    countSheetName(text, 1);
-    sheets_.push_back(std::move(sheet));
+    const std::size_t picturesBefore = pictures_.size();
+    try {
+        if (source) copySheet(*source, *sheet);
+        sheets_.reserve(sheets_.size() + 1);
+        live_.insert(static_cast<const libxl::Sheet*>(result));
+        countSheetName(name, 1);
+    } catch (...) {
+        // Nothing may name the sheet that is not added; the formats and
+        // fonts a copy added stay, unused.
+        sheet->discard();
+        live_.erase(static_cast<const libxl::Sheet*>(result));
+        eraseNamesIf([result](DefinedName& n) { return n.scope == result || n.sheet == result; });
+        pictures_.erase(pictures_.begin() + static_cast<std::ptrdiff_t>(picturesBefore), pictures_.end());
+        throw;
+    }
+    sheets_.push_back(std::move(sheet));  // room reserved: it cannot fail
     ok();
     return result;
 }

@@ -158,6 +158,13 @@ public:
 
 private:
     void reset();  // discard everything and start as a new book
+    // The bodies of load and loadInfo, and of loadRaw and loadInfoRaw.
+    bool loadFile(const wchar_t* filename, bool namesOnly);
+    bool loadImage(const char* data, unsigned size, bool namesOnly, int sheetIndex, int firstRow,
+                   int lastRow);
+    // A load that ran out of memory leaves the book empty, as any failed load.
+    bool failForLackOfMemoryToLoad();
+    static constexpr const char* kNoMemoryToSave = "not enough memory to save the file";
     bool readImage(const unsigned char* data, std::size_t size, int sheetIndex, int firstRow, int lastRow);
     bool readNames(const unsigned char* data, std::size_t size);
     bool failToRead(const unsigned char* data, std::size_t size, const std::string& codecError);
@@ -181,6 +188,9 @@ private:
         return name.scope == &source && (!name.sheet || name.sheet == &source);
     }
     void copySheet(const SheetImpl& source, SheetImpl& copy);
+    // addSheet's work once the name is checked: all of it or, when memory
+    // runs out part way, none of it.
+    libxl::Sheet* addSheetCopying(const std::wstring& name, const SheetImpl* source);
     std::vector<FormatIndex> formatMapFor(const SheetImpl& source);
 
     bool xlsx_;

@@ -36,8 +36,11 @@ size_t fatEntryAt(const std::vector<char>& file, uint32_t n) {
 size_t entryAt(const std::vector<char>& file, const char* name) {
     size_t dir = sectorAt(get32(file, 0x30));
     for (size_t e = dir; e < dir + kSector; e += 128) {
-        bool same = true;
-        for (size_t k = 0; name[k] || file[e + 2 * k]; ++k) same = same && file[e + 2 * k] == name[k];
+        // UTF-16 names: each ASCII letter followed by a zero byte, then a zero unit.
+        size_t length = std::strlen(name);
+        bool same = file[e + 2 * length] == 0 && file[e + 2 * length + 1] == 0;
+        for (size_t k = 0; same && k < length; ++k)
+            same = file[e + 2 * k] == name[k] && file[e + 2 * k + 1] == 0;
         if (same) return e;
     }
     ADD_FAILURE() << "no entry " << name;

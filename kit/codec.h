@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/export.h"
+#include "model/file_kind.h"
 #include "model/import.h"
 #include "model/kept_texts.h"
 
@@ -31,6 +32,8 @@ bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std
 // True with a non-empty error: written, and error says what the file leaves
 // out (the book keeps it); the save still succeeds.
 bool write(model::BookExport& book, std::vector<unsigned char>& out, std::string& error);
+// What a compound file holds, for the reason a refused load gives in either book type.
+model::CompoundContent probeCompound(const unsigned char* data, std::size_t size);
 }  // namespace xlsx
 
 namespace xls {
@@ -43,6 +46,8 @@ bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std
                     std::string& error);
 // As xlsx::write; names whose formula an xls file cannot express are left out.
 bool write(model::BookExport& book, std::vector<unsigned char>& out, std::string& error);
+// What a compound file holds, for the reason a refused load gives in either book type.
+model::CompoundContent probeCompound(const unsigned char* data, std::size_t size);
 }  // namespace xls
 
 }  // namespace kit

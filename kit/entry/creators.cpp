@@ -7,8 +7,10 @@
 #include "model/book_impl.h"
 
 namespace {
-const kit::model::CodecTable kXlsCodec{kit::xls::read, kit::xls::readSheetNames, kit::xls::write};
-const kit::model::CodecTable kXlsxCodec{kit::xlsx::read, kit::xlsx::readSheetNames, kit::xlsx::write};
+const kit::model::CodecTable kXlsCodec{kit::xls::read, kit::xls::readSheetNames, kit::xls::write,
+                                       kit::xls::probeCompound};
+const kit::model::CodecTable kXlsxCodec{kit::xlsx::read, kit::xlsx::readSheetNames, kit::xlsx::write,
+                                        kit::xls::probeCompound};
 }  // namespace
 
 libxl::IBookT<wchar_t>* xlCreateBookW() {

@@ -6,6 +6,7 @@
 #include "model/color_code.h"
 #include "model/date_serial.h"
 #include "model/name_rules.h"
+#include "model/out_of_memory.h"
 #include "model/text_limits.h"
 #include "text/utf.h"
 
@@ -99,19 +100,48 @@ libxl::Sheet* BookImpl::addSheet(const wchar_t* name, libxl::Sheet* initSheet) {
         source = dynamic_cast<const SheetImpl*>(initSheet);
         if (!canCopy(source)) return nullptr;
     }
-    auto sheet = std::make_unique<SheetImpl>(this, text);
-    std::string notice = source ? copySheet(*source, *sheet) : std::string();
+    return unlessOutOfMemory([&] { return addSheetCopying(text, source); },
+                             [this] { return fail("not enough memory to add the sheet"), nullptr; });
+}
+
+libxl::Sheet* BookImpl::addSheetCopying(const std::wstring& name, const SheetImpl* source) {
+    auto sheet = std::make_unique<SheetImpl>(this, name);
     SheetImpl* result = sheet.get();
-    appendSheet(std::move(sheet));
+    const std::size_t picturesBefore = pictures_.size();
+    std::string notice;
+    try {
+        if (source) notice = copySheet(*source, *sheet);
+        appendSheet(sheet);
+    } catch (...) {
+        // Nothing may name the sheet that is not added; the formats and
+        // fonts a copy added stay, unused.
+        result->discard();
+        eraseNamesIf([result](DefinedName& n) { return n.scope == result || n.sheet == result; });
+        pictures_.erase(pictures_.begin() + static_cast<std::ptrdiff_t>(picturesBefore), pictures_.end());
+        throw;
+    }
     okWithNotice(notice);
     return result;
 }
 
-void BookImpl::appendSheet(std::unique_ptr<SheetImpl> sheet) {
-    live_.insert(static_cast<const libxl::Sheet*>(sheet.get()));
-    sheetNames_.emplace(foldedName(sheet->nameText()), sheet.get());
-    sheetPlaces_.emplace(sheet.get(), static_cast<int>(sheets_.size()));
-    sheets_.push_back(std::move(sheet));
+void BookImpl::appendSheet(std::unique_ptr<SheetImpl>& sheet) {
+    // All or nothing: what is entered is taken back when memory runs out part way.
+    SheetImpl* added = sheet.get();
+    sheets_.reserve(sheets_.size() + 1);
+    live_.insert(static_cast<const libxl::Sheet*>(added));
+    try {
+        auto named = sheetNames_.emplace(foldedName(added->nameText()), added);
+        try {
+            sheetPlaces_.emplace(added, static_cast<int>(sheets_.size()));
+        } catch (...) {
+            if (named.second) sheetNames_.erase(named.first);
+            throw;
+        }
+    } catch (...) {
+        live_.erase(static_cast<const libxl::Sheet*>(added));
+        throw;
+    }
+    sheets_.push_back(std::move(sheet));  // room reserved: it cannot fail
 }
 
 libxl::Sheet* BookImpl::getSheet(int index) const {

@@ -162,6 +162,13 @@ public:
 
 private:
     void reset();  // discard everything and start as a new book
+    // The bodies of load and loadInfo, and of loadRaw and loadInfoRaw.
+    bool loadFile(const wchar_t* filename, bool namesOnly);
+    bool loadImage(const char* data, unsigned size, bool namesOnly, int sheetIndex, int firstRow,
+                   int lastRow);
+    // A load that ran out of memory leaves the book empty, as any failed load.
+    bool failForLackOfMemoryToLoad();
+    static constexpr const char* kNoMemoryToSave = "not enough memory to save the file";
     bool readImage(const unsigned char* data, std::size_t size, int sheetIndex, int firstRow, int lastRow);
     bool readNames(const unsigned char* data, std::size_t size);
     bool failToRead(const unsigned char* data, std::size_t size, const std::string& codecError);
@@ -191,6 +198,9 @@ private:
     // Fills copy from source; answers the notice naming what the copy leaves
     // out (column settings past this book's last column), empty for none.
     std::string copySheet(const SheetImpl& source, SheetImpl& copy);
+    // addSheet's work once the name is checked: all of it or, when memory
+    // runs out part way, none of it.
+    libxl::Sheet* addSheetCopying(const std::wstring& name, const SheetImpl* source);
     std::vector<FormatIndex> formatMapFor(const SheetImpl& source);
 
     bool xlsx_;
@@ -207,7 +217,7 @@ private:
     // costs the same for the ten-thousandth sheet of a file as for the first.
     std::unordered_map<std::wstring, SheetImpl*> sheetNames_;
     std::unordered_map<const SheetImpl*, int> sheetPlaces_;
-    void appendSheet(std::unique_ptr<SheetImpl> sheet);
+    void appendSheet(std::unique_ptr<SheetImpl>& sheet);
     std::vector<std::unique_ptr<FormatImpl>> formats_;
     std::vector<std::unique_ptr<FontImpl>> fonts_;
     std::unordered_set<const void*> live_;

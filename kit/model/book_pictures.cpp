@@ -1,11 +1,13 @@
 #include "model/book_impl.h"
 #include "model/file_io.h"
+#include "model/out_of_memory.h"
 #include "model/picture_info.h"
 
 namespace kit::model {
 
 namespace {
 constexpr std::size_t kMaxPictureBytes = std::size_t(256) << 20;
+constexpr const char* kNoMemoryForPicture = "not enough memory to add the picture";
 
 // BIFF8 stores PNG, JPEG and DIB as blips, and WMF/EMF as metafiles; GIF and
 // TIFF have no place there.
@@ -41,17 +43,26 @@ bool BookImpl::canStore(libxl::PictureType type) const {
     return xlsx_ || xlsCanStore(type);
 }
 
+// The book's pictures grow by one entry or not at all.
 int BookImpl::addPicture(const wchar_t* filename) {
-    if (!filename || !*filename) return fail("file name is empty"), -1;
-    std::vector<unsigned char> bytes;
-    std::string error;
-    if (!readWholeFile(narrowPath(filename), kMaxPictureBytes, bytes, error)) return fail(error), -1;
-    return storePicture(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return unlessOutOfMemory(
+        [&] {
+            if (!filename || !*filename) return fail("file name is empty"), -1;
+            std::vector<unsigned char> bytes;
+            std::string error;
+            if (!readWholeFile(narrowPath(filename), kMaxPictureBytes, bytes, error)) return fail(error), -1;
+            return storePicture(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        },
+        [this] { return fail(kNoMemoryForPicture), -1; });
 }
 
 int BookImpl::addPicture2(const char* data, unsigned size) {
-    if (!data || size == 0) return fail("no picture data"), -1;
-    return storePicture(data, size);
+    return unlessOutOfMemory(
+        [&] {
+            if (!data || size == 0) return fail("no picture data"), -1;
+            return storePicture(data, size);
+        },
+        [this] { return fail(kNoMemoryForPicture), -1; });
 }
 
 int BookImpl::pictureSize() const {

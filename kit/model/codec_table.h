@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/file_kind.h"
+
 namespace kit::model {
 
 class BookImport;
@@ -24,6 +26,9 @@ struct CodecTable {
     // True with a non-empty error: written, and error says what the file
     // leaves out (the book keeps it); the save still succeeds.
     bool (*write)(BookExport& book, std::vector<unsigned char>& out, std::string& error);
+    // What a compound file holds, so that a refused load can say what the
+    // file is; the xls codec's in both book types.
+    CompoundProbe probeCompound;
 };
 
 }  // namespace kit::model

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string_view>
 
 namespace kit::model {
@@ -15,16 +14,29 @@ bool startsWith(const unsigned char* data, std::size_t size, const void* prefix,
     return size >= length && std::memcmp(data, prefix, length) == 0;
 }
 
-// An encrypted xlsx file is a compound file holding a stream of this name.
-bool holdsEncryptedPackage(const unsigned char* data, std::size_t size) {
-    static const std::string name = [] {
-        std::string utf16;
-        for (char c : std::string("EncryptedPackage")) utf16 += {c, '\0'};
-        return utf16;
-    }();
+// A zip archive ends with the end record of its directory, followed by a
+// comment of at most 65535 bytes.
+bool endsLikeZip(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t kEndRecordReach = 22 + 65535;
     std::string_view image(reinterpret_cast<const char*>(data), size);
-    return std::search(image.begin(), image.end(),
-                       std::boyer_moore_horspool_searcher(name.begin(), name.end())) != image.end();
+    return image.substr(size > kEndRecordReach ? size - kEndRecordReach : 0).find("PK\x05\x06") !=
+           std::string_view::npos;
+}
+
+bool startsUtf16(const unsigned char* data, std::size_t size) {
+    return size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+}
+
+// The head of a UTF-16 text as the text checks need it: each unit below 0x80
+// as itself, any other as a letter.
+std::string narrowedUtf16Head(const unsigned char* data, std::size_t size) {
+    const bool little = data[0] == 0xFF;
+    std::string head;
+    for (std::size_t i = 2; i + 1 < std::min(size, 2 * kTextProbeBytes); i += 2) {
+        unsigned unit = little ? data[i] | data[i + 1] << 8 : data[i] << 8 | data[i + 1];
+        head.push_back(unit < 0x80 ? char(unit) : 'x');
+    }
+    return head;
 }
 
 bool looksLikeText(std::string_view head) {
@@ -67,6 +79,8 @@ const char* describe(FileKind kind) {
             return "an xls (compound) file";
         case FileKind::Zip:
             return "an xlsx (zip) file";
+        case FileKind::DamagedZip:
+            return "a damaged or truncated xlsx (zip) file";
         case FileKind::Html:
             return "an HTML file";
         case FileKind::Xml:
@@ -80,37 +94,63 @@ const char* describe(FileKind kind) {
     }
 }
 
+// A compound file's reason: encrypted files of either kind in both book
+// types, the rest where the codec's own reason would not say what it is.
+std::string compoundReason(CompoundContent content, bool xlsxBook) {
+    switch (content) {
+        case CompoundContent::EncryptedPackage:
+            return "the workbook is encrypted (an encrypted xlsx file); encrypted workbooks are not "
+                   "supported";
+        case CompoundContent::EncryptedWorkbook:
+            return "the workbook is encrypted (a password-protected xls file); encrypted workbooks are not "
+                   "supported";
+        case CompoundContent::Workbook:
+            return xlsxBook ? "not an xlsx file: it is an xls (compound) file; an xls book reads it" : "";
+        case CompoundContent::NoWorkbook:
+            return xlsxBook ? "not an xlsx file: it is a compound file that holds no workbook, so not an xls "
+                              "file either"
+                            : "";
+        case CompoundContent::Damaged:
+            return xlsxBook ? "not an xlsx file: it is a damaged xls (compound) file" : "";
+    }
+    return "";
+}
+
 }  // namespace
 
 FileKind sniffFileKind(const unsigned char* data, std::size_t size) {
     if (!data || size == 0) return FileKind::Empty;
-    if (startsWith(data, size, kCompoundSignature, sizeof kCompoundSignature))
-        return holdsEncryptedPackage(data, size) ? FileKind::EncryptedPackage : FileKind::Compound;
+    if (startsWith(data, size, kCompoundSignature, sizeof kCompoundSignature)) return FileKind::Compound;
     if (startsWith(data, size, "PK\x03\x04", 4) || startsWith(data, size, "PK\x05\x06", 4))
-        return FileKind::Zip;
+        return endsLikeZip(data, size) ? FileKind::Zip : FileKind::DamagedZip;
+    if (startsUtf16(data, size)) {
+        std::string head = narrowedUtf16Head(data, size);
+        return looksLikeText(head) ? textKind(head) : FileKind::Unknown;
+    }
     std::string_view head(reinterpret_cast<const char*>(data), std::min(size, kTextProbeBytes));
     if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
     return looksLikeText(head) ? textKind(head) : FileKind::Unknown;
 }
 
-std::string foreignFileReason(const unsigned char* data, std::size_t size, bool xlsxBook) {
-    FileKind kind = sniffFileKind(data, size);
-    FileKind own = xlsxBook ? FileKind::Zip : FileKind::Compound;
-    const char* ownName = xlsxBook ? "xlsx" : "xls";
+std::string foreignFileReason(const unsigned char* data, std::size_t size, bool xlsxBook,
+                              CompoundProbe probeCompound) {
+    const FileKind kind = sniffFileKind(data, size);
+    const std::string notOwn = std::string("not an ") + (xlsxBook ? "xlsx" : "xls") + " file: it is ";
     switch (kind) {
         case FileKind::Empty:
             return "the file is empty";
-        case FileKind::EncryptedPackage:
-            return "the workbook is encrypted (an encrypted xlsx file); encrypted workbooks are not supported";
         case FileKind::Unknown:
             return "";
         case FileKind::Compound:
+            return compoundReason(probeCompound(data, size), xlsxBook);
         case FileKind::Zip:
-            if (kind == own) return "";
-            return std::string("not an ") + ownName + " file: it is " + describe(kind) + "; an " +
-                   (xlsxBook ? "xls" : "xlsx") + " book reads it";
+            return xlsxBook ? "" : notOwn + describe(kind) + "; an xlsx book reads it";
+        case FileKind::DamagedZip:
+            return xlsxBook ? std::string("the file is ") + describe(kind) +
+                                  ": the directory that ends a zip archive is missing"
+                            : notOwn + describe(kind) + " (xlsx files are read by an xlsx book)";
         default:
-            return std::string("not an ") + ownName + " file: it is " + describe(kind) +
+            return notOwn + describe(kind) + (startsUtf16(data, size) ? " (UTF-16)" : "") +
                    "; books read xls and xlsx workbooks only";
     }
 }

@@ -33,7 +33,11 @@ std::string cannotCreateBeside(const std::string& path, int error) {
     const int statError = errno;
     switch (error) {
         case ENOENT:
-            return "the folder " + folder + " does not exist";
+            // A folder that is there but answers so is on a file system that
+            // makes no files on request (such as /proc).
+            return reached && S_ISDIR(status.st_mode) ? "the file system of the folder " + folder +
+                                                            " does not allow files to be created in it"
+                                                      : "the folder " + folder + " does not exist";
         case ENOTDIR:
             return reached ? folder + " is not a folder" : "a part of " + folder + " is not a folder";
         case EACCES:

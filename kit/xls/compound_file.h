@@ -13,6 +13,14 @@ namespace kit::xls {
 bool readCompoundStream(const uint8_t* data, size_t size, const std::vector<const char*>& names,
                         std::vector<uint8_t>& out, std::string& error);
 
+// Whether the directory holds a stream of one of names. False with a reason
+// when the directory cannot be read.
+bool holdsCompoundStream(const uint8_t* data, size_t size, const std::vector<const char*>& names, bool& holds,
+                         std::string& error);
+
+// The names a workbook stream goes by, in the order they are looked for.
+extern const std::vector<const char*> kWorkbookStreamNames;
+
 // A compound file holding one stream called name, made of parts in order.
 bool writeCompoundFile(const char* name, const std::vector<const std::vector<uint8_t>*>& parts,
                        std::vector<uint8_t>& out, std::string& error);

@@ -42,6 +42,7 @@ public:
     CompoundReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
     bool read(const std::vector<const char*>& names, std::vector<uint8_t>& out, std::string& error);
+    bool holds(const std::vector<const char*>& names, bool& holds, std::string& error);
 
 private:
     bool fail(std::string& error, const std::string& why) const {
@@ -50,8 +51,13 @@ private:
     }
     const uint8_t* sector(uint32_t n) const { return data_ + (size_t(n) + 1) * sectorSize_; }
     bool readable(uint32_t n) const { return n < sectorCount_; }
+    // Appends take bytes of a stream from at, which may lie in a short last
+    // sector: false when they run past the end of the file.
+    bool append(const uint8_t* at, size_t take, std::vector<uint8_t>& out, std::string& error) const;
     bool readHeader(std::string& error);
     bool readFat(std::string& error);
+    // Header, FAT and the directory's sectors.
+    bool readDirectory(std::string& error);
     // Follows a chain through table; every sector once, each below limit.
     bool walk(uint32_t start, const std::vector<uint32_t>& table, size_t limit, std::vector<uint32_t>& out,
               std::string& error) const;
@@ -66,10 +72,14 @@ private:
     const uint8_t* data_;
     size_t size_;
     size_t sectorSize_ = 512;
-    uint32_t sectorCount_ = 0;
+    uint32_t sectorCount_ = 0;  // whole sectors, which tables need
+    // Sectors with any byte in the file: some writers leave off the padding
+    // of a stream's last sector when it ends the file.
+    uint32_t dataSectorCount_ = 0;
     unsigned major_ = 3;
     std::vector<uint32_t> fat_;
-    size_t fatLimit_ = 0;
+    size_t fatLimit_ = 0;   // sectors a table's chain may use
+    size_t dataLimit_ = 0;  // sectors a stream's chain may use
     std::vector<uint32_t> directory_;
 };
 
@@ -102,10 +112,10 @@ bool CompoundReader::readHeader(std::string& error) {
         return fail(error, "damaged compound file: unusable sector size");
     sectorSize_ = size_t(1) << shift;
     if (size_ < sectorSize_) return fail(error, "damaged compound file: shorter than its header");
-    size_t count = (size_ - sectorSize_ + sectorSize_ - 1) / sectorSize_;
-    sectorCount_ = uint32_t(std::min<size_t>(count, kMaxRegularSector));
-    // Sectors past the end of a short last sector are not readable.
-    if ((size_ - sectorSize_) % sectorSize_ != 0 && sectorCount_ > 0) --sectorCount_;
+    size_t whole = (size_ - sectorSize_) / sectorSize_;
+    bool shortLast = (size_ - sectorSize_) % sectorSize_ != 0;
+    sectorCount_ = uint32_t(std::min<size_t>(whole, kMaxRegularSector));
+    dataSectorCount_ = uint32_t(std::min<size_t>(whole + shortLast, kMaxRegularSector));
     return true;
 }
 
@@ -131,12 +141,13 @@ bool CompoundReader::readFat(std::string& error) {
     }
     fat_.clear();
     for (uint32_t f : fatList) {
-        if (fat_.size() >= sectorCount_) break;  // entries past the file's sectors are never used
+        if (fat_.size() >= dataSectorCount_) break;  // entries past the file's sectors are never used
         if (!readable(f)) return fail(error, "damaged compound file: FAT sector outside the file");
         const uint8_t* p = sector(f);
         for (size_t i = 0; i < sectorSize_ / 4; ++i) fat_.push_back(le32(p + 4 * i));
     }
     fatLimit_ = std::min<size_t>(sectorCount_, fat_.size());
+    dataLimit_ = std::min<size_t>(dataSectorCount_, fat_.size());
     return true;
 }
 
@@ -173,19 +184,19 @@ bool CompoundReader::copyStream(const uint8_t* found, std::vector<uint8_t>& out,
     std::vector<uint32_t> chain;
     out.clear();
     if (length >= le32(data_ + 0x38)) {
-        if (!walk(start, fat_, fatLimit_, chain, error)) return false;
+        if (!walk(start, fat_, dataLimit_, chain, error)) return false;
         if (uint64_t(chain.size()) * sectorSize_ < length)
             return fail(error, "damaged compound file: stream chain shorter than the stream");
         out.reserve(size_t(length));
         for (size_t i = 0; out.size() < length; ++i) {
             size_t take = std::min<size_t>(sectorSize_, size_t(length) - out.size());
-            out.insert(out.end(), sector(chain[i]), sector(chain[i]) + take);
+            if (!append(sector(chain[i]), take, out, error)) return false;
         }
         return true;
     }
     // A small stream lives in the mini stream, whose sectors the root entry chains.
     std::vector<uint32_t> container, miniFatSectors;
-    if (!walk(le32(entry(0) + 0x74), fat_, fatLimit_, container, error)) return false;
+    if (!walk(le32(entry(0) + 0x74), fat_, dataLimit_, container, error)) return false;
     if (!walk(le32(data_ + 0x3C), fat_, fatLimit_, miniFatSectors, error)) return false;
     std::vector<uint32_t> miniFat;
     for (uint32_t m : miniFatSectors) {
@@ -202,16 +213,36 @@ bool CompoundReader::copyStream(const uint8_t* found, std::vector<uint8_t>& out,
         const uint8_t* from =
             sector(container[chain[i] / perSector]) + (chain[i] % perSector) * kMiniSectorSize;
         size_t take = std::min<size_t>(kMiniSectorSize, size_t(length) - out.size());
-        out.insert(out.end(), from, from + take);
+        if (!append(from, take, out, error)) return false;
     }
+    return true;
+}
+
+bool CompoundReader::append(const uint8_t* at, size_t take, std::vector<uint8_t>& out,
+                            std::string& error) const {
+    size_t offset = size_t(at - data_);
+    if (offset > size_ || take > size_ - offset)
+        return fail(error, "damaged compound file: the workbook stream runs past the end of the file");
+    out.insert(out.end(), at, at + take);
+    return true;
+}
+
+bool CompoundReader::readDirectory(std::string& error) {
+    if (!readHeader(error) || !readFat(error)) return false;
+    if (!walk(le32(data_ + 0x30), fat_, fatLimit_, directory_, error)) return false;
+    if (directory_.empty()) return fail(error, "damaged compound file: no directory");
+    return true;
+}
+
+bool CompoundReader::holds(const std::vector<const char*>& names, bool& holds, std::string& error) {
+    if (!readDirectory(error)) return false;
+    holds = findStream(names) != nullptr;
     return true;
 }
 
 bool CompoundReader::read(const std::vector<const char*>& names, std::vector<uint8_t>& out,
                           std::string& error) {
-    if (!readHeader(error) || !readFat(error)) return false;
-    if (!walk(le32(data_ + 0x30), fat_, fatLimit_, directory_, error)) return false;
-    if (directory_.empty()) return fail(error, "damaged compound file: no directory");
+    if (!readDirectory(error)) return false;
     const uint8_t* found = findStream(names);
     if (!found) return fail(error, "no workbook stream");
     if (!copyStream(found, out, error)) {
@@ -227,6 +258,12 @@ bool readCompoundStream(const uint8_t* data, size_t size, const std::vector<cons
                         std::vector<uint8_t>& out, std::string& error) {
     CompoundReader reader(data, size);
     return reader.read(names, out, error);
+}
+
+bool holdsCompoundStream(const uint8_t* data, size_t size, const std::vector<const char*>& names, bool& holds,
+                         std::string& error) {
+    CompoundReader reader(data, size);
+    return reader.holds(names, holds, error);
 }
 
 }  // namespace kit::xls

@@ -7,6 +7,7 @@
 #include "name_records.h"
 #include "record_ids.h"
 #include "sheet_settings.h"
+#include "sheet_substreams.h"
 #include "style_records.h"
 #include "text/utf.h"
 
@@ -18,7 +19,12 @@ constexpr uint16_t kBiff8 = 0x0600, kGlobalsStream = 0x0005, kWorksheetStream = 
 // Sheet references in formulas are 16-bit.
 constexpr size_t kMaxSheets = 65535;
 
-const std::vector<const char*> kStreamNames = {"Workbook", "WORKBOOK", "workbook", "Book", "BOOK", "book"};
+}  // namespace
+
+const std::vector<const char*> kWorkbookStreamNames = {"Workbook", "WORKBOOK", "workbook",
+                                                       "Book",     "BOOK",     "book"};
+
+namespace {
 
 bool checkBof(const Record& r, uint16_t wantType, std::string& error) {
     ByteReader in = r.reader();
@@ -132,7 +138,9 @@ bool readGlobals(ReadState& s, const std::vector<uint8_t>& stream) {
     });
 }
 
-bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vector<uint8_t>& stream) {
+bool readSheet(ReadState& s, size_t index, const SubstreamBound& bound, const std::vector<uint8_t>& stream) {
+    const RawSheet& raw = s.sheets[index];
+    int bookIndex = int(index);
     if (raw.offset >= stream.size()) {
         s.error = "sheet \"" + std::string(raw.name.begin(), raw.name.end()) +
                   "\" starts outside the workbook stream";
@@ -140,11 +148,20 @@ bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vect
     }
     RecordStream rs(stream.data(), stream.size());
     rs.seek(raw.offset);
+    // The next record, which must end before the next sheet's substream starts.
+    auto next = [&](Record& r, const char* whyNone) {
+        if (!rs.next(r)) {
+            s.error = rs.error().empty() ? whyNone : rs.error();
+            return false;
+        }
+        if (rs.position() > bound.end) {
+            s.error = overlapMessage(s.sheets, index, bound);
+            return false;
+        }
+        return true;
+    };
     Record r;
-    if (!rs.next(r)) {
-        s.error = rs.error().empty() ? "sheet substream is empty" : rs.error();
-        return false;
-    }
+    if (!next(r, "sheet substream is empty")) return false;
     if (!checkBof(r, kWorksheetStream, s.error)) return false;
     libxl::Sheet* sh = raw.sheet;
     CellReader cells(s, *raw.cells, bookIndex);
@@ -152,10 +169,7 @@ bool readSheet(ReadState& s, const RawSheet& raw, int bookIndex, const std::vect
     SheetDrawingReader drawing(s, *raw.cells);
     int depth = 0;  // embedded chart substreams
     while (true) {
-        if (!rs.next(r)) {
-            s.error = rs.error().empty() ? "sheet substream ends without an EOF record" : rs.error();
-            return false;
-        }
+        if (!next(r, "sheet substream ends without an EOF record")) return false;
         if (r.id == kBof) {
             ++depth;
             continue;
@@ -187,13 +201,15 @@ bool read(model::BookImport& import, const unsigned char* data, std::size_t size
 bool readWithLimits(model::BookImport& import, const unsigned char* data, std::size_t size,
                     const ReadRange& range, const model::KeptTextLimits& limits, std::string& error) {
     std::vector<uint8_t> stream;
-    if (!readCompoundStream(data, size, kStreamNames, stream, error)) return false;
+    if (!readCompoundStream(data, size, kWorkbookStreamNames, stream, error)) return false;
     ReadState s(import, range, model::KeptTexts(size, limits));
     libxl::Book& book = s.book;
     if (!readGlobals(s, stream)) {
         error = s.error;
         return false;
     }
+    std::vector<SubstreamBound> bounds;
+    if (!substreamBounds(s.sheets, stream.size(), bounds, error)) return false;
     buildStyles(s);
     book.setDate1904(s.date1904);
     for (const RawSheet& raw : s.sheets) s.ctx.sheets.push_back(raw.name);
@@ -215,7 +231,7 @@ bool readWithLimits(model::BookImport& import, const unsigned char* data, std::s
     for (size_t i = 0; i < s.sheets.size(); ++i) {
         if (!s.sheets[i].sheet) continue;
         if (range.sheetIndex >= 0 && s.sheets[i].bookIndex != range.sheetIndex) continue;
-        if (!readSheet(s, s.sheets[i], int(i), stream)) {
+        if (!readSheet(s, i, bounds[i], stream)) {
             error = s.error;
             return false;
         }
@@ -229,7 +245,7 @@ bool readWithLimits(model::BookImport& import, const unsigned char* data, std::s
 bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std::wstring>& names,
                     std::string& error) {
     std::vector<uint8_t> stream;
-    if (!readCompoundStream(data, size, kStreamNames, stream, error)) return false;
+    if (!readCompoundStream(data, size, kWorkbookStreamNames, stream, error)) return false;
     std::vector<RawSheet> sheets;
     if (!walkGlobals(stream, sheets, error, [](const Record&) { return true; })) return false;
     names.clear();

@@ -163,7 +163,7 @@ bool readPackage(model::BookImport& book, const unsigned char* data, std::size_t
         PackageReader reader(book);
         if (reader.run(data, size, range, limits, error)) return true;
     } catch (const std::bad_alloc&) {
-        error = "out of memory while reading the workbook";
+        error = "not enough memory to load the file";
     }
     if (error.empty()) error = "unreadable xlsx package";
     return false;
@@ -195,7 +195,7 @@ bool readSheetNames(const unsigned char* data, std::size_t size, std::vector<std
         makeNamesUnique(names);
         return true;
     } catch (const std::bad_alloc&) {
-        error = "out of memory while reading the workbook";
+        error = "not enough memory to load the file";
         names.clear();
         return false;
     }

@@ -255,7 +255,7 @@ bool write(model::BookExport& book, std::vector<unsigned char>& out, std::string
         PackageWriter writer(book, out);
         if (writer.run(error)) return true;
     } catch (const std::bad_alloc&) {
-        error = "out of memory while writing the workbook";
+        error = "not enough memory to save the file";
     }
     out.clear();
     return false;

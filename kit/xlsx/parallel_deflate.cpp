@@ -141,7 +141,9 @@ void ParallelDeflater::run(Job& job, Stream& stream) {
             }
         }
         job.outputSize = produced;
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        // On a worker an exception would end the program: the caller sees a
+        // failed piece instead, whatever was thrown.
         job.failed = true;
     }
 }

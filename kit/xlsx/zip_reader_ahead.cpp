@@ -29,9 +29,10 @@ struct Relay {
     std::deque<std::size_t> filled, empty;
     bool finished = false, failed = false, stop = false;
     std::string fault;
+    const char* thrown = nullptr;  // set, without allocating, when the thread caught an exception
 };
 
-void inflateInto(ZipReader::Inflow& in, Relay& relay) {
+void inflateLoop(ZipReader::Inflow& in, Relay& relay) {
     for (;;) {
         std::size_t slot;
         {
@@ -42,13 +43,7 @@ void inflateInto(ZipReader::Inflow& in, Relay& relay) {
             relay.empty.pop_front();
         }
         std::string fault;
-        long long n;
-        try {
-            n = in.pull(relay.chunks[slot].data(), relay.chunks[slot].size(), relay.marks[slot], fault);
-        } catch (const std::bad_alloc&) {
-            n = -1;
-            fault = "out of memory while inflating";
-        }
+        long long n = in.pull(relay.chunks[slot].data(), relay.chunks[slot].size(), relay.marks[slot], fault);
         {
             std::lock_guard<std::mutex> lock(relay.mutex);
             if (n > 0) {
@@ -63,6 +58,26 @@ void inflateInto(ZipReader::Inflow& in, Relay& relay) {
         relay.changed.notify_all();
         if (n <= 0) return;
     }
+}
+
+// Nothing may leave the thread, which would end the program: the sink's
+// side reports what was thrown as a failure.
+void inflateInto(ZipReader::Inflow& in, Relay& relay) {
+    const char* thrown = nullptr;
+    try {
+        inflateLoop(in, relay);
+        return;
+    } catch (const std::bad_alloc&) {
+        thrown = "out of memory while inflating";
+    } catch (...) {
+        thrown = "inflating failed";
+    }
+    {
+        std::lock_guard<std::mutex> lock(relay.mutex);
+        relay.finished = relay.failed = true;
+        relay.thrown = thrown;
+    }
+    relay.changed.notify_all();
 }
 
 // Stops and joins the inflating thread however the sink's side leaves.
@@ -129,7 +144,7 @@ bool ZipReader::streamAhead(const std::string& part, const Sink& sink, std::stri
         }
     }
     if (ok && relay.failed) {
-        error = relay.fault;
+        error = relay.thrown ? relay.thrown : relay.fault;
         ok = false;
     }
     return ok;

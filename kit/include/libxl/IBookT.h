@@ -16,6 +16,10 @@ template <class TCHAR>
 class IBookT {
 public:
     // ---- files ---------------------------------------------------------------
+    // Loads, saves, pictures and sheet copies, which take memory in proportion
+    // to a file or a book, answer running out of it as a failure ("not enough
+    // memory to load the file", ...) and never throw: a failed load leaves the
+    // book empty, the others leave it as it was.
     // Reads a file of the book's own type (xls or xlsx; the type is not
     // guessed from the content). A failed load leaves the book empty (one
     // default format and font, no sheets) and usable. tempFile is accepted

@@ -31,11 +31,58 @@ std::string encryptedImage() {
     return std::string(out.begin(), out.end());
 }
 
+std::string truncatedXlsx() {
+    std::string bytes = imageOf(true);
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+// An xls file whose container is damaged (its FAT named outside the file),
+// with a cell holding the name an encrypted xlsx file gives its stream.
+std::string damagedXlsNamingEncryptedPackage() {
+    BookPtr book = makeBook(false);
+    // A character beyond Latin-1 keeps the text in UTF-16 in the file.
+    book->addSheet(L"S")->writeStr(0, 0, L"EncryptedPackage \u20AC");
+    const char* data = nullptr;
+    unsigned size = 0;
+    EXPECT_TRUE(book->saveRaw(&data, &size)) << err(*book);
+    std::string bytes(data, size);
+    bytes.replace(0x4C, 4, "\x00\xFF\xFF\x00", 4);
+    return bytes;
+}
+
+void putRecord(std::vector<uint8_t>& stream, uint16_t id, std::vector<uint8_t> body) {
+    stream.insert(stream.end(),
+                  {uint8_t(id), uint8_t(id >> 8), uint8_t(body.size()), uint8_t(body.size() >> 8)});
+    stream.insert(stream.end(), body.begin(), body.end());
+}
+
+// A password-protected xls file: FILEPASS follows the globals' BOF.
+std::string encryptedXls() {
+    std::vector<uint8_t> stream, out;
+    std::vector<uint8_t> bof(16, 0);
+    bof[1] = 0x06;  // BIFF8
+    bof[2] = 0x05;  // workbook globals
+    putRecord(stream, 0x0809, bof);
+    putRecord(stream, 0x002F, std::vector<uint8_t>(54, 1));
+    putRecord(stream, 0x000A, {});
+    std::string error;
+    EXPECT_TRUE(kit::xls::writeCompoundFile("Workbook", stream, out, error)) << error;
+    return std::string(out.begin(), out.end());
+}
+
+// A text with a byte order mark, in UTF-16 of either byte order.
+std::string utf16(const std::string& text, bool littleEndian) {
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) out += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+}
+
 struct KindCase {
     const char* name;
     bool xlsxBook;
     std::function<std::string()> bytes;
-    std::vector<const char*> says;  // each part of the expected message
+    std::vector<const char*> says;        // each part of the expected message
+    std::vector<const char*> never = {};  // parts that would be untrue
 };
 
 const KindCase kCases[] = {
@@ -63,12 +110,58 @@ const KindCase kCases[] = {
      {"an XML file"}},
     {"encrypted_into_xlsx", true, encryptedImage, {"encrypted"}},
     {"encrypted_into_xls", false, encryptedImage, {"encrypted"}},
+    {"truncated_xlsx_into_xlsx",
+     true,
+     truncatedXlsx,
+     {"damaged or truncated xlsx (zip) file"},
+     {"not a zip archive", "not an xlsx file"}},
+    {"truncated_xlsx_into_xls",
+     false,
+     truncatedXlsx,
+     {"not an xls file", "damaged or truncated xlsx (zip) file", "xlsx book"},
+     {"an xlsx book reads it"}},
+    {"damaged_xls_naming_encrypted_package_into_xls",
+     false,
+     damagedXlsNamingEncryptedPackage,
+     {"damaged compound file"},
+     {"encrypted"}},
+    {"damaged_xls_naming_encrypted_package_into_xlsx",
+     true,
+     damagedXlsNamingEncryptedPackage,
+     {"not an xlsx file", "damaged xls (compound) file"},
+     {"encrypted", "reads it"}},
+    {"encrypted_xls_into_xlsx",
+     true,
+     encryptedXls,
+     {"encrypted", "password-protected xls file"},
+     {"reads it", "xlsx file"}},
+    {"encrypted_xls_into_xls", false, encryptedXls, {"encrypted", "password-protected xls file"}},
+    {"utf16_csv_into_xls",
+     false,
+     [] { return utf16("name,amount\r\nrent,1200\r\n", true); },
+     {"not an xls file", "delimited text (CSV) file (UTF-16)"},
+     {"compound"}},
+    {"utf16_csv_into_xlsx",
+     true,
+     [] { return utf16("name;amount\r\nrent;1200\r\n", false); },
+     {"not an xlsx file", "delimited text (CSV) file (UTF-16)"}},
+    {"utf16_text_into_xls",
+     false,
+     [] { return utf16("just a note\nof two lines\n", true); },
+     {"not an xls file", "plain text file (UTF-16)"},
+     {"compound"}},
+    {"utf16_text_into_xlsx",
+     true,
+     [] { return utf16("just a note\nof two lines\n", false); },
+     {"not an xlsx file", "plain text file (UTF-16)"},
+     {"zip"}},
 };
 
 class ForeignFile : public testing::TestWithParam<KindCase> {};
 
 void expectSays(libxl::Book& book, const KindCase& c) {
     for (const char* part : c.says) EXPECT_NE(err(book).find(part), std::string::npos) << err(book);
+    for (const char* part : c.never) EXPECT_EQ(err(book).find(part), std::string::npos) << err(book);
     EXPECT_EQ(book.sheetCount(), 0);
 }
 

@@ -99,6 +99,25 @@ TEST_P(SaveFailure, PathsThatCannotBeWrittenAnswerFalseWithTheReason) {
     }
 }
 
+// /proc is there, but its file system makes no files on request: the
+// reason says so rather than that the folder is missing.
+TEST_P(SaveFailure, AFileSystemThatMakesNoFilesIsNamedAsTheReason) {
+    if (access("/proc/version", R_OK) != 0) GTEST_SKIP() << "no /proc";
+    for (const char* path : {"/proc/version", "/proc/book.x"}) {
+        SCOPED_TRACE(path);
+        BookPtr book = largeBook();
+        EXPECT_FALSE(book->save(wide(path).c_str()));
+        const std::string message = book->errorMessage();
+        EXPECT_EQ(message.find("does not exist"), std::string::npos) << message;
+        // Others than root are refused /proc/version before that, as read-only.
+        if (geteuid() == 0 || std::string(path) == "/proc/book.x") {
+            EXPECT_EQ(message,
+                      "cannot save '" + std::string(path) +
+                          "': the file system of the folder /proc does not allow files to be created in it");
+        }
+    }
+}
+
 // A relative path's folder is named in full, so it is clear which one is meant.
 TEST_P(SaveFailure, ARelativePathNamesTheWholeFolder) {
     char* whole = realpath(folder.c_str(), nullptr);

@@ -17,7 +17,47 @@ struct BadCase {
     const char* message;  // part of the expected errorMessage
 };
 
+// One worksheet substream of rows x 8 number cells.
+Bytes numberSubstream(int rows) {
+    Bytes s;
+    record(s, 0x0809, bof(0x0010));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 8; ++c) {
+            Bytes num;
+            put16(num, unsigned(r));
+            put16(num, unsigned(c));
+            put16(num, 15);
+            putDouble(num, r * 8 + c);
+            record(s, 0x0203, num);
+        }
+    record(s, 0x000A, {});
+    return s;
+}
+
+// Many sheets naming one substream: read once per sheet, a small file would
+// cost as much as a huge one.
+std::vector<char> sheetsSharingOneSubstream() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 200; ++i) names.push_back("S" + std::to_string(i));
+    return wrap(workbookOfSheets(names, std::vector<uint32_t>(names.size(), 0), numberSubstream(100)));
+}
+
+// The second sheet's substream starts inside the first's, which holds it as
+// an embedded substream and so reads its records again.
+std::vector<char> overlappingSubstreams() {
+    Bytes outer;
+    record(outer, 0x0809, bof(0x0010));
+    Bytes inner = numberSubstream(50);
+    outer.insert(outer.end(), inner.begin(), inner.end());
+    record(outer, 0x000A, {});
+    return wrap(workbookOfSheets({"Outer", "Inner"}, {0, 20}, outer));
+}
+
 const BadCase kBadCases[] = {
+    {"sheets sharing one substream", sheetsSharingOneSubstream,
+     "sheets \"S0\" and \"S1\" share one substream"},
+    {"overlapping substreams", overlappingSubstreams,
+     "the substream of sheet \"Outer\" runs into that of sheet \"Inner\""},
     {"empty", [] { return std::vector<char>(); }, ""},
     {"text file",
      [] {
@@ -34,7 +74,7 @@ const BadCase kBadCases[] = {
          v[3] = 4;
          return v;
      },
-     "an xlsx book reads it"},
+     "a damaged or truncated xlsx (zip) file"},
     {"unknown binary", [] { return std::vector<char>(1000, 1); }, "not a compound file"},
     {"no workbook stream", [] { return wrap(Bytes(5000, 0), "Other"); }, "no workbook stream"},
     {"stream without BOF", [] { return wrap(Bytes(5000, 0)); }, "not an Excel workbook"},
@@ -161,6 +201,20 @@ std::vector<char> sampleFile() {
     s->writeComment(2, 2, L"note", L"me");
     s->setNamedRange(L"Area", 0, 4, 0, 1);
     return saveToMemory(*book);
+}
+
+// Substreams apart, in any order, load: only shared or overlapping ones are refused.
+TEST(SheetSubstreams, SheetsStoredInAnotherOrderLoad) {
+    Bytes first = numberSubstream(3), second = numberSubstream(5);
+    Bytes substreams = second;
+    substreams.insert(substreams.end(), first.begin(), first.end());
+    std::vector<char> file =
+        wrap(workbookOfSheets({"First", "Second"}, {uint32_t(second.size()), 0}, substreams));
+    BookPtr book = loadFromMemory(file);
+    ASSERT_EQ(2, book->sheetCount());
+    EXPECT_STREQ(L"First", book->getSheet(0)->name());
+    EXPECT_EQ(3, book->getSheet(0)->lastRow());  // one past the last row
+    EXPECT_EQ(5, book->getSheet(1)->lastRow());
 }
 
 TEST(BadInput, EveryTruncationFailsCleanly) {

@@ -74,4 +74,24 @@ inline Bytes workbookWith(const Bytes& sstBody, const Bytes& cells, uint32_t she
     return stream;
 }
 
+// A globals substream naming one sheet per entry of names, each starting at
+// its offset into substreams, which follow the globals.
+inline Bytes workbookOfSheets(const std::vector<std::string>& names, const std::vector<uint32_t>& offsets,
+                              const Bytes& substreams) {
+    Bytes globals;
+    record(globals, 0x0809, bof(0x0005));
+    std::vector<size_t> boundAt;
+    for (const std::string& name : names) {
+        boundAt.push_back(globals.size() + 4);
+        record(globals, 0x0085, boundSheet(0, name.c_str()));
+    }
+    record(globals, 0x000A, {});
+    for (size_t i = 0; i < names.size(); ++i) {
+        uint32_t offset = uint32_t(globals.size()) + offsets[i];
+        for (int k = 0; k < 4; ++k) globals[boundAt[i] + k] = uint8_t(offset >> (8 * k));
+    }
+    globals.insert(globals.end(), substreams.begin(), substreams.end());
+    return globals;
+}
+
 }  // namespace xls_test

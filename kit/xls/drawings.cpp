@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "escher.h"
+#include "model/sheet_walk.h"
 #include "picture_blips.h"
 #include "record_ids.h"
 
@@ -24,27 +25,21 @@ struct CellAnchor {
     int col1 = 0, dx1 = 0, row1 = 0, dy1 = 0, col2 = 0, dx2 = 0, row2 = 0, dy2 = 0;
 };
 
+// The cell reached by a walk and the pixels into it, within that cell.
+void reached(model::WalkReach reach, int size, int& outIndex, int& outPx) {
+    outIndex = reach.index;
+    outPx = int(std::max(0LL, std::min<long long>(reach.remaining, std::max(0, size))));
+}
+
 // Walks px pixels from the start of column `col` to a column and an offset in it.
 void walkColumns(libxl::Sheet* sh, int col, long long px, int& outCol, int& outPx) {
-    while (col < kMaxCols - 1) {
-        int w = sh->colWidthPx(col);
-        if (px < w) break;
-        px -= w;
-        ++col;
-    }
-    outCol = col;
-    outPx = int(std::max(0LL, std::min<long long>(px, std::max(0, sh->colWidthPx(col)))));
+    model::WalkReach reach = model::walkColumns(*sh, col, px, kMaxCols - 1);
+    reached(reach, sh->colWidthPx(reach.index), outCol, outPx);
 }
 
 void walkRows(libxl::Sheet* sh, int row, long long px, int& outRow, int& outPx) {
-    while (row < kMaxRows - 1) {
-        int h = sh->rowHeightPx(row);
-        if (px < h) break;
-        px -= h;
-        ++row;
-    }
-    outRow = row;
-    outPx = int(std::max(0LL, std::min<long long>(px, std::max(0, sh->rowHeightPx(row)))));
+    model::WalkReach reach = model::walkRows(*sh, row, px, kMaxRows - 1);
+    reached(reach, sh->rowHeightPx(reach.index), outRow, outPx);
 }
 
 int toUnits(int px, int size, int units) {
@@ -74,9 +69,8 @@ CellAnchor makeAnchor(libxl::Sheet* sh, int row, int col, int offX, int offY, in
 void anchorPixels(libxl::Sheet* sh, const CellAnchor& a, int& offX, int& offY, int& width, int& height) {
     offX = toPixels(a.dx1, sh->colWidthPx(a.col1), 1024);
     offY = toPixels(a.dy1, sh->rowHeightPx(a.row1), 256);
-    long long x2 = 0, y2 = 0;
-    for (int c = a.col1; c < a.col2 && c < kMaxCols; ++c) x2 += sh->colWidthPx(c);
-    for (int r = a.row1; r < a.row2 && r < kMaxRows; ++r) y2 += sh->rowHeightPx(r);
+    long long x2 = model::columnsPx(*sh, a.col1, std::min(a.col2, kMaxCols));
+    long long y2 = model::rowsPx(*sh, a.row1, std::min(a.row2, kMaxRows));
     x2 += toPixels(a.dx2, sh->colWidthPx(a.col2), 1024);
     y2 += toPixels(a.dy2, sh->rowHeightPx(a.row2), 256);
     width = int(std::max(0LL, std::min<long long>(x2 - offX, 1 << 22)));

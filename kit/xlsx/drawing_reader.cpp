@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cell_ref.h"
-#include "model/column_walk.h"
+#include "model/sheet_walk.h"
 #include "relationships_reader.h"
 #include "sheet_geometry.h"
 #include "xml_dom.h"
@@ -81,8 +81,7 @@ bool place(const XmlElement& anchor, const XmlElement& pic, const libxl::Sheet& 
         if (toCol < p.col || toRow < p.row || toCol >= kMaxCols || toRow >= kMaxRows) return false;
         long long w = pixels(number(to, "colOff")) - p.dx, h = pixels(number(to, "rowOff")) - p.dy;
         w += model::columnsPx(sheet, p.col, static_cast<int>(toCol));
-        for (long long r = p.row; r < toRow && r - p.row < 100000; ++r)
-            h += sheet.rowHeightPx(static_cast<int>(r));
+        h += model::rowsPx(sheet, p.row, static_cast<int>(toRow));
         p.width = static_cast<int>(w > 0 ? w : 1);
         p.height = static_cast<int>(h > 0 ? h : 1);
     }

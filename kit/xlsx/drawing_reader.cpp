@@ -1,5 +1,6 @@
 #include "drawing_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -18,9 +19,13 @@ long long number(const XmlElement* e, const char* child) {
     return c ? std::atoll(c->text.c_str()) : 0;
 }
 
+// The largest picture size or offset a sheet takes: a larger one is kept at it,
+// not dropped.
+constexpr long long kMaxPicturePx = 1 << 22;
+
 int pixels(long long emu) {
     long long px = emu / kEmuPerPixel;
-    return static_cast<int>(px < 0 ? 0 : px > 1000000 ? 1000000 : px);
+    return static_cast<int>(px < 0 ? 0 : std::min(px, kMaxPicturePx));
 }
 
 // The first <pic> below an anchor, looking through markup-compatibility wrappers.
@@ -82,8 +87,8 @@ bool place(const XmlElement& anchor, const XmlElement& pic, const libxl::Sheet& 
         long long w = pixels(number(to, "colOff")) - p.dx, h = pixels(number(to, "rowOff")) - p.dy;
         w += model::columnsPx(sheet, p.col, static_cast<int>(toCol));
         h += model::rowsPx(sheet, p.row, static_cast<int>(toRow));
-        p.width = static_cast<int>(w > 0 ? w : 1);
-        p.height = static_cast<int>(h > 0 ? h : 1);
+        p.width = static_cast<int>(w > 0 ? std::min(w, kMaxPicturePx) : 1);
+        p.height = static_cast<int>(h > 0 ? std::min(h, kMaxPicturePx) : 1);
     }
     return true;
 }

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "model/book_impl.h"
-#include "model/column_walk.h"
 #include "model/sheet_impl.h"
+#include "model/sheet_walk.h"
 
 namespace kit::model {
 
@@ -65,13 +65,10 @@ int SheetImpl::getPicture(int index, int* rowTop, int* colLeft, int* rowBottom, 
     // The bottom-right corner lies in the cell reached by walking the sizes.
     const int col =
         walkColumns(*this, p.col, static_cast<long long>(p.offsetX) + p.width, book_->limits().maxCols - 1)
-            .col;
-    int row = p.row;
-    long long remaining = static_cast<long long>(p.offsetY) + p.height;
-    while (row < book_->limits().maxRows - 1 && remaining >= rowHeightPx(row)) {
-        remaining -= rowHeightPx(row);
-        ++row;
-    }
+            .index;
+    const int row =
+        walkRows(*this, p.row, static_cast<long long>(p.offsetY) + p.height, book_->limits().maxRows - 1)
+            .index;
     if (rowTop) *rowTop = p.row;
     if (colLeft) *colLeft = p.col;
     if (rowBottom) *rowBottom = row;

@@ -1,11 +1,12 @@
 #include "drawing_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "cell_ref.h"
-#include "model/column_walk.h"
+#include "model/sheet_walk.h"
 #include "relationships_reader.h"
 #include "sheet_geometry.h"
 #include "xml_dom.h"
@@ -18,9 +19,13 @@ long long number(const XmlElement* e, const char* child) {
     return c ? std::atoll(c->text.c_str()) : 0;
 }
 
+// The largest picture size or offset a sheet takes: a larger one is kept at it,
+// not dropped.
+constexpr long long kMaxPicturePx = 1 << 22;
+
 int pixels(long long emu) {
     long long px = emu / kEmuPerPixel;
-    return static_cast<int>(px < 0 ? 0 : px > 1000000 ? 1000000 : px);
+    return static_cast<int>(px < 0 ? 0 : std::min(px, kMaxPicturePx));
 }
 
 // The first <pic> below an anchor, looking through markup-compatibility wrappers.
@@ -81,10 +86,9 @@ bool place(const XmlElement& anchor, const XmlElement& pic, const libxl::Sheet& 
         if (toCol < p.col || toRow < p.row || toCol >= kMaxCols || toRow >= kMaxRows) return false;
         long long w = pixels(number(to, "colOff")) - p.dx, h = pixels(number(to, "rowOff")) - p.dy;
         w += model::columnsPx(sheet, p.col, static_cast<int>(toCol));
-        for (long long r = p.row; r < toRow && r - p.row < 100000; ++r)
-            h += sheet.rowHeightPx(static_cast<int>(r));
-        p.width = static_cast<int>(w > 0 ? w : 1);
-        p.height = static_cast<int>(h > 0 ? h : 1);
+        h += model::rowsPx(sheet, p.row, static_cast<int>(toRow));
+        p.width = static_cast<int>(w > 0 ? std::min(w, kMaxPicturePx) : 1);
+        p.height = static_cast<int>(h > 0 ? std::min(h, kMaxPicturePx) : 1);
     }
     return true;
 }

@@ -463,8 +463,8 @@ inline std::string tinyPng() {
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-// A drawing of n pictures down column A, all of one image.
-inline Package picturesOfOneImage(long n) {
+// A drawing of n pictures down column A, all of one image, each heightEmu tall.
+inline Package picturesOfOneImage(long n, long long heightEmu = 9525) {
     const std::string xdr = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
     const std::string a = "http://schemas.openxmlformats.org/drawingml/2006/main";
     Book book;
@@ -478,9 +478,9 @@ inline Package picturesOfOneImage(long n) {
              for (long k = 0; k < n; ++k) {
                  const std::string row = num(k % 1000000);
                  put("<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>" +
-                     row +
-                     "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"9525\" "
-                     "cy=\"9525\"/><xdr:pic>"
+                     row + "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"9525\" cy=\"" +
+                     std::to_string(heightEmu) +
+                     "\"/><xdr:pic>"
                      "<xdr:nvPicPr><xdr:cNvPr id=\"" +
                      num(k + 2) +
                      "\" name=\"P\"/><xdr:cNvPicPr/></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"rId1\"/>"
@@ -492,6 +492,11 @@ inline Package picturesOfOneImage(long n) {
               relationships(relationship("rId1", "image", "../media/image1.png"))),
         fixed("xl/media/image1.png", tinyPng())};
     return bookPackage(book);
+}
+
+// n pictures of one image, each as tall as 100,000 rows of the default height.
+inline Package tallPictureAnchors(long n) {
+    return picturesOfOneImage(n, 100000LL * 20 * 9525);
 }
 
 // n overrides in [Content_Types].xml, each naming a part that is not there.

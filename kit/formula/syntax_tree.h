@@ -1,5 +1,6 @@
 // The parsed form of formula text, before classes and tokens.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,11 @@ struct ArrayItem {
 };
 
 struct Node {
+    // Nodes come from a per-thread pool of freed ones: a parse makes one or
+    // two per token, and taking each from the heap was most of its cost.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     Node() = default;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;

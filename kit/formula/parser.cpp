@@ -1,7 +1,9 @@
 #include "parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cwctype>
 
 #include "error_literals.h"
@@ -378,6 +380,14 @@ private:
                 while (q < t_.size() && isDigit(t_[q])) ++q;
                 p = q;
             }
+        }
+        // Whole numbers below 2^53 are exact in a double: read here, as most are.
+        if (p - start <= 15 && std::all_of(t_.begin() + start, t_.begin() + p, isDigit)) {
+            std::int64_t whole = 0;
+            for (size_t i = start; i < p; ++i) whole = whole * 10 + (t_[i] - L'0');
+            value = static_cast<double>(whole);
+            pos_ = p;
+            return true;
         }
         // Digits, '.', 'E' and a sign only: narrowed in place, on the stack when short.
         char shortDigits[64];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cell_reference.h"
+#include "child_list.h"
 #include "function_table.h"
 
 namespace kit::formula {
@@ -71,7 +72,7 @@ struct Node {
     size_t end = 0;
 
     const FunctionInfo* function = nullptr;
-    std::vector<std::unique_ptr<Node>> children;
+    ChildList<Node> children;
 
     // Kind::Array: rows x cols items, row by row.
     int arrayRows = 0;

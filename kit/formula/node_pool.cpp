@@ -37,7 +37,12 @@ private:
     std::size_t kept_ = 0;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIT_NODES_UNPOOLED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KIT_NODES_UNPOOLED)
 // Under AddressSanitizer every node is the heap's, so that a use after free is caught.
 constexpr bool kPooled = false;
 #else

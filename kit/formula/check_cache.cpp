@@ -46,6 +46,7 @@ bool CheckCache::check(const std::wstring& text, bool asRead, std::string& error
     const bool shaped = shape_.build(text);
     if (!shaped || !recall(shapes, shape_.shapeKey(), asRead, parses, error)) {
         ++parsed_;
+        parsedChars_ += text.size();
         parses = asRead ? checkAsRead(text, error) : kit::formula::check(text, error);
         if (!parses && !asRead) return false;
         if (shaped && parses) remember(shapes, shape_.shapeKey(), parses, error);

@@ -31,6 +31,8 @@ public:
     std::size_t bytes() const { return bytes_; }
     // Texts taken apart by the parser so far.
     std::size_t parsed() const { return parsed_; }
+    // Characters of the texts taken apart so far: what checking has cost.
+    std::size_t parsedChars() const { return parsedChars_; }
 
 private:
     enum Table { kOwnTexts, kOwnShapes, kReadTexts, kReadShapes, kTables };
@@ -51,7 +53,7 @@ private:
 
     Order order_;
     Index index_[kTables];
-    std::size_t bytes_ = 0, parsed_ = 0;
+    std::size_t bytes_ = 0, parsed_ = 0, parsedChars_ = 0;
     ReferenceTemplate shape_;
 };
 

@@ -1,7 +1,9 @@
 #include "parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cwctype>
 
 #include "error_literals.h"
@@ -379,9 +381,24 @@ private:
                 p = q;
             }
         }
-        std::string s;
-        for (size_t i = start; i < p; ++i) s += static_cast<char>(t_[i]);
-        auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+        // Whole numbers below 2^53 are exact in a double: read here, as most are.
+        if (p - start <= 15 && std::all_of(t_.begin() + start, t_.begin() + p, isDigit)) {
+            std::int64_t whole = 0;
+            for (size_t i = start; i < p; ++i) whole = whole * 10 + (t_[i] - L'0');
+            value = static_cast<double>(whole);
+            pos_ = p;
+            return true;
+        }
+        // Digits, '.', 'E' and a sign only: narrowed in place, on the stack when short.
+        char shortDigits[64];
+        std::string longDigits;
+        char* digits = shortDigits;
+        if (p - start > sizeof shortDigits) {
+            longDigits.resize(p - start);
+            digits = &longDigits[0];
+        }
+        for (size_t i = start; i < p; ++i) digits[i - start] = static_cast<char>(t_[i]);
+        auto r = std::from_chars(digits, digits + (p - start), value);
         if (r.ec != std::errc() || !std::isfinite(value)) return false;
         pos_ = p;
         return true;
@@ -480,13 +497,15 @@ private:
         return false;
     }
 
+    // The node is made only once a reference or name is found: every number
+    // and name is tried here first.
     std::unique_ptr<Node> reference(bool cellOnly) {
         size_t start = pos_;
-        auto n = make(Node::Kind::Reference);
+        std::wstring sheet1, sheet2;
         bool bad = false;
         std::wstring book;
         if (asRead_ && peek(L'[') && !externalBook(book)) return nullptr;
-        bool prefixed = sheetPrefix(n->sheet1, n->sheet2, bad);
+        bool prefixed = sheetPrefix(sheet1, sheet2, bad);
         if (bad) return nullptr;
         if (!book.empty()) {
             if (!prefixed && peek(L'!')) {  // [1]!Name: a name of that book
@@ -495,10 +514,20 @@ private:
             } else if (!prefixed) {
                 return fail("sheet or '!' expected after a book in brackets");
             }
-            n->sheet1.insert(0, book);
+            sheet1.insert(0, book);
         }
+        auto made = [&](Node::Kind kind) {
+            auto n = make(kind);
+            n->position = start;
+            n->sheet1 = std::move(sheet1);
+            n->sheet2 = std::move(sheet2);
+            return n;
+        };
         size_t end = 0;
-        if (scanRange(t_, pos_, n->range, end, cellOnly)) {
+        RefRange range;
+        if (scanRange(t_, pos_, range, end, cellOnly)) {
+            auto n = made(Node::Kind::Reference);
+            n->range = range;
             n->rangeAt = pos_;
             n->end = end;
             pos_ = end;
@@ -507,18 +536,18 @@ private:
         if (prefixed) {
             int code = 0;
             if (peek(L'#') && scanError(code) && code == kRefErrorCode) {
-                n->kind = Node::Kind::Error;  // Sheet1!#REF! reads as #REF!
+                auto n = made(Node::Kind::Error);  // Sheet1!#REF! reads as #REF!
                 n->code = code;
                 return n;
             }
-            if (!cellOnly && n->sheet2.empty() && pos_ < t_.size() && isNameStart(t_[pos_])) {
+            if (!cellOnly && sheet2.empty() && pos_ < t_.size() && isNameStart(t_[pos_])) {
                 // A name local to that sheet: Sheet1!Rate; or of another book,
                 // a table's too: [1]!Rate, [1]!Table1[Col].
                 size_t nameAt = pos_;
                 while (pos_ < t_.size() && isNameChar(t_[pos_])) ++pos_;
                 if (!book.empty() && peek(L'[') && !tableParts()) return nullptr;
                 if (!peek(L'(')) {
-                    n->kind = Node::Kind::Name;
+                    auto n = made(Node::Kind::Name);
                     n->text = t_.substr(nameAt, pos_ - nameAt);
                     n->rangeAt = nameAt;
                     n->end = pos_;

@@ -1,11 +1,13 @@
 // The parsed form of formula text, before classes and tokens.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cell_reference.h"
+#include "child_list.h"
 #include "function_table.h"
 
 namespace kit::formula {
@@ -19,6 +21,11 @@ struct ArrayItem {
 };
 
 struct Node {
+    // Nodes come from a per-thread pool of freed ones: a parse makes one or
+    // two per token, and taking each from the heap was most of its cost.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     Node() = default;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -65,7 +72,7 @@ struct Node {
     size_t end = 0;
 
     const FunctionInfo* function = nullptr;
-    std::vector<std::unique_ptr<Node>> children;
+    ChildList<Node> children;
 
     // Kind::Array: rows x cols items, row by row.
     int arrayRows = 0;

@@ -74,6 +74,9 @@ public:
     std::uint64_t keptTextBytes() const {
         return sheet_->pool().chars() * sizeof(wchar_t) + sheet_->formulaTextBytes();
     }
+    // Characters of formula text the sheet's book has had to take apart:
+    // what a reader adds to them is what its formulas cost to check.
+    std::uint64_t parsedFormulaChars() const { return sheet_->book()->formulaChecks().parsedChars(); }
     // writeStr for a text interned in the sheet's book by intern.
     bool writeStr(int row, int col, StringPool::Id id, libxl::Format* format) {
         Cell* cell = sheet_->place(row, col, format, CellKind::String);

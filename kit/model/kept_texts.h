@@ -17,6 +17,13 @@ namespace kit::model {
 struct KeptTextLimits {
     std::uint64_t bytesPerByte = 128;
     std::uint64_t floorBytes = 128ull << 20;
+    // Formula texts a load checks (not those checked before: a formula
+    // written again or one of a shape seen is free) may take parseCharsPerByte
+    // characters for each byte of the file, and parseFloorChars whatever its
+    // size. Checking costs tens of nanoseconds a character: a file of
+    // distinct long formulas would otherwise take a minute to refuse.
+    std::uint64_t parseCharsPerByte = 8;
+    std::uint64_t parseFloorChars = 8ull << 20;
 };
 
 class KeptTexts {
@@ -30,11 +37,15 @@ public:
     // allows. release gives back what a reader dropped.
     bool keep(std::uint64_t bytes, std::string& error);
     void release(std::uint64_t bytes) { kept_ -= bytes < kept_ ? bytes : kept_; }
+    // Counts the characters of formula text a reader had checked; false,
+    // with the reason, past what the file's size allows.
+    bool parse(std::uint64_t chars, std::string& error);
 
 private:
     std::uint64_t fileBytes_ = 0;
     KeptTextLimits limits_;
     std::uint64_t kept_ = 0;
+    std::uint64_t parsed_ = 0;
 };
 
 }  // namespace kit::model

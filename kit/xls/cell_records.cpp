@@ -73,11 +73,12 @@ void CellReader::putValue(int row, int col, libxl::Format* f, const Cached& v) {
 
 bool CellReader::putFormula(int row, int col, libxl::Format* f, const std::wstring& text, const Cached& v,
                             const model::CellRange* array) {
-    const std::uint64_t held = sheet_.keptTextBytes();
+    const std::uint64_t held = sheet_.keptTextBytes(), parsed = sheet_.parsedFormulaChars();
     // A formula the book refuses keeps at least its value.
     if (!sheet_.writeFormula(row, col, text, v, f, array)) putValue(row, col, f, v);
-    const std::uint64_t now = sheet_.keptTextBytes();
-    return now == held || s_.keptTexts.keep(now - held, s_.error);
+    const std::uint64_t now = sheet_.keptTextBytes(), parsedNow = sheet_.parsedFormulaChars();
+    return (now == held || s_.keptTexts.keep(now - held, s_.error)) &&
+           (parsedNow == parsed || s_.keptTexts.parse(parsedNow - parsed, s_.error));
 }
 
 bool CellReader::flushStringFormula(const std::wstring& value) {

@@ -416,9 +416,11 @@ private:
         std::wstring formula;
         if (hasFormula_ && formulaKind_ != 'd') formula = formulaText();  // data tables keep their values
         if (!rowWanted(row_) || !in_.cells) return;
-        const std::uint64_t held = cells_.keptTextBytes();
+        const std::uint64_t held = cells_.keptTextBytes(), parsed = cells_.parsedFormulaChars();
         writeCell(formula, value);
         chargeTexts(held);
+        const std::uint64_t parsedNow = cells_.parsedFormulaChars();
+        if (parsedNow != parsed && fault.empty()) zip_.parseFormulas(parsedNow - parsed, fault);
     }
 
     void writeCell(const std::wstring& formula, std::string_view value) {

@@ -72,7 +72,8 @@ bool ZipReader::open(const unsigned char* data, std::size_t size, std::string& e
         return false;
     }
     archiveBytes_ = size;
-    keptTexts_ = model::KeptTexts(size, {limits.textBytesPerByte, limits.textFloorBytes});
+    keptTexts_ = model::KeptTexts(size, {limits.textBytesPerByte, limits.textFloorBytes,
+                                         limits.parseCharsPerByte, limits.parseFloorChars});
     zip_error_t zerr;
     zip_error_init(&zerr);
     source_ = std::make_unique<CountingSource>(data, size);
@@ -248,6 +249,12 @@ bool ZipReader::stream(const std::string& part, const Sink& sink, std::string& e
 
 bool ZipReader::keepText(std::uint64_t bytes, std::string& error) {
     if (keptTexts_.keep(bytes, error)) return true;
+    error += " (possible zip bomb)";
+    return false;
+}
+
+bool ZipReader::parseFormulas(std::uint64_t chars, std::string& error) {
+    if (keptTexts_.parse(chars, error)) return true;
     error += " (possible zip bomb)";
     return false;
 }

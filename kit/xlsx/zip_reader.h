@@ -51,6 +51,9 @@ struct ZipLimits {
     // are bounded by the archive's size (model/kept_texts.h).
     std::uint64_t textBytesPerByte = model::KeptTextLimits{}.bytesPerByte;
     std::uint64_t textFloorBytes = model::KeptTextLimits{}.floorBytes;
+    // And so are the characters of formula text checked.
+    std::uint64_t parseCharsPerByte = model::KeptTextLimits{}.parseCharsPerByte;
+    std::uint64_t parseFloorChars = model::KeptTextLimits{}.parseFloorChars;
 };
 
 class ZipReader {
@@ -89,6 +92,9 @@ public:
     // allows (see ZipLimits). releaseText gives back what a reader dropped.
     bool keepText(std::uint64_t bytes, std::string& error);
     void releaseText(std::uint64_t bytes) { keptTexts_.release(bytes); }
+    // Counts the characters of formula text a reader had checked; false,
+    // with the reason, past what the archive's size allows.
+    bool parseFormulas(std::uint64_t chars, std::string& error);
 
     class Inflow;  // one part being inflated (zip_inflow.h)
 

@@ -124,5 +124,30 @@ TEST(KeptFormulaTexts, TextsPastWhatTheFileAllowsAreRefused) {
     EXPECT_TRUE(book->getSheet(0)->readFormula(599, 1) == chainText(599, 330));
 }
 
+// Checking formula texts is bounded by the file's size too: cells of
+// distinct formulas are refused past it, while a shared formula, one shape
+// however many cells it covers, is checked once.
+TEST(KeptFormulaTexts, TextsPastWhatTheFileAllowsToCheckAreRefused) {
+    Bytes cells;
+    for (int r = 0; r < 100; ++r) record(cells, 0x0006, formulaCell(r, 1, r, chainTokens(100 + r)));
+    const std::vector<char> distinct =
+        wrap(workbookWith({}, cells));  // 100 texts of 2,300 to 4,600 characters
+    kit::model::KeptTextLimits small;
+    small.parseCharsPerByte = 1;
+    small.parseFloorChars = 100000;
+    std::string error;
+    BookPtr book;
+    EXPECT_FALSE(readWith(distinct, small, error, book));
+    EXPECT_NE(error.find("the formulas of the workbook take more than " + std::to_string(distinct.size()) +
+                         " characters to check, more than a file of " + std::to_string(distinct.size()) +
+                         " bytes holds"),
+              std::string::npos)
+        << error;
+
+    const std::vector<char> shared = sharedColumn(600, chainTokens(330));  // 600 texts of 7,900 characters
+    ASSERT_TRUE(readWith(shared, small, error, book)) << error;
+    EXPECT_TRUE(book->getSheet(0)->readFormula(599, 1) == chainText(599, 330));
+}
+
 }  // namespace
 }  // namespace xls_test

@@ -139,6 +139,31 @@ TEST(KeptFormulaTexts, DistinctTextsPastWhatTheArchiveAllowsAreRefused) {
     }
 }
 
+// Checking formula texts is bounded by the archive's size too: distinct
+// long texts are refused once they pass it, the one shape of a shared
+// formula is checked once whatever the cells it covers.
+TEST(KeptFormulaTexts, TextsPastWhatTheArchiveAllowsToCheckAreRefused) {
+    kit::xlsx::PackageLimits limits;
+    limits.zip.parseFloorChars = kMegabyte;
+    limits.zip.parseCharsPerByte = 8;
+    const std::vector<Case> cases = distinctLongFormulas(300);  // 2.4 M characters each
+    const bool refused[] = {true, false};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string bytes = packageOf(cases[i].rows);
+        std::string error;
+        BookPtr book;
+        const bool loaded = readWithLimits(bytes, limits, error, &book);
+        EXPECT_EQ(loaded, !refused[i]) << error;
+        if (!refused[i]) continue;
+        EXPECT_NE(error.find("the formulas of the workbook take more than " + std::to_string(kMegabyte) +
+                             " characters to check, more than a file of " + std::to_string(bytes.size()) +
+                             " bytes holds (possible zip bomb)"),
+                  std::string::npos)
+            << error;
+    }
+}
+
 // One long formula in many cells is held once, and costs what one does.
 TEST(KeptFormulaTexts, ARepeatedFormulaCostsWhatOneDoes) {
     std::string cells;

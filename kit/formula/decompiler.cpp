@@ -15,6 +15,7 @@
 namespace kit::formula {
 
 const char* const kSharedFormulaError = "shared or array formula";
+const char* const kFormulaTooLong = "formula text too long";
 
 namespace {
 
@@ -128,8 +129,7 @@ public:
                 return false;
             }
             if (!token(id, at)) return fail(error, error_);
-            if (textSize_ > kMaxTextSize || waiting_ > kMaxWaitingText)
-                return fail(error, "formula text too long");
+            if (textSize_ > kMaxTextSize || waiting_ > kMaxWaitingText) return fail(error, kFormulaTooLong);
         }
         if (stack_.size() != 1) {
             return fail(error, stack_.empty()
@@ -659,7 +659,7 @@ private:
                 default:
                     return bad("unknown item type in array constant");
             }
-            if (s.size() > kMaxTextSize) return bad("formula text too long");
+            if (s.size() > kMaxTextSize) return bad(kFormulaTooLong);
         }
         push(s + L"}");
         return true;

@@ -75,6 +75,8 @@ struct Anchor {
 
 // The error decompile gives for a lone PtgExp / PtgTbl (anchor filled when given).
 extern const char* const kSharedFormulaError;  // "shared or array formula"
+// The error decompile gives once the text passes the formula limit, where it stops.
+extern const char* const kFormulaTooLong;  // "formula text too long"
 
 // Renders tokens as canonical text (no leading "="). baseRow/baseCol: the cell that
 // holds the formula; PtgRefN / PtgAreaN (shared formulas) are relative to it.

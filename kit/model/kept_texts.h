@@ -40,6 +40,11 @@ public:
     // Counts the characters of formula text a reader had checked; false,
     // with the reason, past what the file's size allows.
     bool parse(std::uint64_t chars, std::string& error);
+    // Counts the characters of formula text a reader wrote out itself (a
+    // shared formula's cell from its master, tokens decompiled), found again
+    // in the check cache rather than parsed: a quarter of what checking as
+    // many costs, charged against the same bound.
+    bool write(std::uint64_t chars, std::string& error) { return parse(chars / 4, error); }
 
 private:
     std::uint64_t fileBytes_ = 0;

@@ -8,6 +8,7 @@
 
 #include "formula/error_literals.h"
 #include "formula/formula.h"
+#include "formula/formula_check.h"
 #include "model/import.h"
 #include "record_ids.h"
 #include "rk_number.h"
@@ -81,6 +82,16 @@ bool CellReader::putFormula(int row, int col, libxl::Format* f, const std::wstri
            (parsedNow == parsed || s_.keptTexts.parse(parsedNow - parsed, s_.error));
 }
 
+// Decompiling a cell's tokens writes its text, or up to the limit where it
+// stops: charged, so that a file whose shared formula renders long texts into
+// many cells is refused for what it costs, not only for what it keeps.
+bool CellReader::chargeDecompiled(bool decoded, const std::wstring& text, const std::string& why) {
+    const std::size_t written = decoded                           ? text.size()
+                                : why == formula::kFormulaTooLong ? formula::kMaxFormulaChars
+                                                                  : 0;
+    return written == 0 || s_.keptTexts.write(written, s_.error);
+}
+
 bool CellReader::flushStringFormula(const std::wstring& value) {
     awaitingString_ = false;
     Cached v;
@@ -139,6 +150,7 @@ bool CellReader::readFormula(const Record& r) {
     std::string why;
     formula::Anchor anchor;
     bool decoded = formula::decompile(rgce, cce, extra, extraSize, s_.ctx, row, col, text, why, &anchor);
+    if (!chargeDecompiled(decoded, text, why)) return false;
     if (!decoded && anchor.present && !anchor.table) {
         pending_.push_back({row, col, f, v, anchor.row, anchor.col});
         if (stringFollows) {
@@ -346,6 +358,7 @@ bool CellReader::finish() {
                 int baseCol = sh.array ? sh.colFirst : p.col;
                 ok = formula::decompile(sh.rgce.data(), sh.rgce.size(), sh.extra.data(), sh.extra.size(),
                                         s_.ctx, baseRow, baseCol, text, why);
+                if (!chargeDecompiled(ok, text, why)) return false;
                 if (sh.array) array = model::CellRange{sh.rowFirst, sh.rowLast, sh.colFirst, sh.colLast};
             }
         }

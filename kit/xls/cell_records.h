@@ -52,6 +52,7 @@ private:
     bool readBlank(const Record& r);
     bool readMulBlank(const Record& r);
     bool readFormula(const Record& r);
+    bool chargeDecompiled(bool decoded, const std::wstring& text, const std::string& why);
     bool readString(const Record& r);
     bool readShared(const Record& r, bool array);
     void putValue(int row, int col, libxl::Format* f, const Cached& v);

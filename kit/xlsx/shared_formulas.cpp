@@ -14,12 +14,13 @@ void SharedFormulas::define(long index, int row, int col, const std::wstring& te
     master.tokenizes = text.size() <= formula::kMaxFormulaChars && master.pieces.build(text);
 }
 
-void SharedFormulas::textAt(long index, int row, int col, std::wstring& out) const {
+std::size_t SharedFormulas::textAt(long index, int row, int col, std::wstring& out) const {
     out.clear();
     auto found = formulas_.find(index);
-    if (found == formulas_.end() || !found->second.tokenizes) return;
+    if (found == formulas_.end() || !found->second.tokenizes) return 0;
     const Master& master = found->second;
     master.pieces.shifted(row - master.row, col - master.col, out, formula::kMaxFormulaChars);
+    return out.empty() ? formula::kMaxFormulaChars : out.size();
 }
 
 }  // namespace kit::xlsx

@@ -18,8 +18,9 @@ public:
     void define(long index, int row, int col, const std::wstring& text);
     // The text of shared formula index for the cell at (row, col); empty when
     // the index has no master, its text does not tokenize, or the cell's text
-    // would pass the formula limit (the work stops there).
-    void textAt(long index, int row, int col, std::wstring& out) const;
+    // would pass the formula limit (the work stops there). Answers the
+    // characters written on the way: the text, or the limit where it stopped.
+    std::size_t textAt(long index, int row, int col, std::wstring& out) const;
 
 private:
     struct Master {

@@ -407,7 +407,10 @@ private:
             shared_.define(sharedIndex_, row_, col_, text);
             return text;
         }
-        if (text.empty()) shared_.textAt(sharedIndex_, row_, col_, text);
+        if (text.empty()) {
+            const std::size_t written = shared_.textAt(sharedIndex_, row_, col_, text);
+            if (written && fault.empty()) zip_.writeFormulas(written, fault);
+        }
         return text;
     }
 

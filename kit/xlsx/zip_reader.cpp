@@ -259,6 +259,12 @@ bool ZipReader::parseFormulas(std::uint64_t chars, std::string& error) {
     return false;
 }
 
+bool ZipReader::writeFormulas(std::uint64_t chars, std::string& error) {
+    if (keptTexts_.write(chars, error)) return true;
+    error += " (possible zip bomb)";
+    return false;
+}
+
 bool ZipReader::read(const std::string& part, std::string& out, std::string& error, std::uint64_t maxBytes) {
     out.clear();
     return stream(

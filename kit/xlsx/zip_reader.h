@@ -95,6 +95,9 @@ public:
     // Counts the characters of formula text a reader had checked; false,
     // with the reason, past what the archive's size allows.
     bool parseFormulas(std::uint64_t chars, std::string& error);
+    // Counts the characters of formula text a reader wrote out itself (see
+    // KeptTexts::write); false, with the reason, past the same bound.
+    bool writeFormulas(std::uint64_t chars, std::string& error);
 
     class Inflow;  // one part being inflated (zip_inflow.h)
 

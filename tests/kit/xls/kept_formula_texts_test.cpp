@@ -126,7 +126,9 @@ TEST(KeptFormulaTexts, TextsPastWhatTheFileAllowsAreRefused) {
 
 // Checking formula texts is bounded by the file's size too: cells of
 // distinct formulas are refused past it, while a shared formula, one shape
-// however many cells it covers, is checked once.
+// however many cells it covers, is checked once and its cells' texts, written
+// from the master's tokens, cost a quarter as much; a column of long ones
+// passes the bound all the same.
 TEST(KeptFormulaTexts, TextsPastWhatTheFileAllowsToCheckAreRefused) {
     Bytes cells;
     for (int r = 0; r < 100; ++r) record(cells, 0x0006, formulaCell(r, 1, r, chainTokens(100 + r)));
@@ -144,9 +146,16 @@ TEST(KeptFormulaTexts, TextsPastWhatTheFileAllowsToCheckAreRefused) {
               std::string::npos)
         << error;
 
-    const std::vector<char> shared = sharedColumn(600, chainTokens(330));  // 600 texts of 7,900 characters
+    const std::vector<char> shared = sharedColumn(40, chainTokens(330));  // 40 texts of 7,900 characters
     ASSERT_TRUE(readWith(shared, small, error, book)) << error;
-    EXPECT_TRUE(book->getSheet(0)->readFormula(599, 1) == chainText(599, 330));
+    EXPECT_TRUE(book->getSheet(0)->readFormula(39, 1) == chainText(39, 330));
+
+    const std::vector<char> longColumn = sharedColumn(600, chainTokens(330));
+    EXPECT_FALSE(readWith(longColumn, small, error, book));
+    EXPECT_NE(error.find("characters to check, more than a file of " + std::to_string(longColumn.size()) +
+                         " bytes holds"),
+              std::string::npos)
+        << error;
 }
 
 }  // namespace

@@ -141,7 +141,9 @@ TEST(KeptFormulaTexts, DistinctTextsPastWhatTheArchiveAllowsAreRefused) {
 
 // Checking formula texts is bounded by the archive's size too: distinct
 // long texts are refused once they pass it, the one shape of a shared
-// formula is checked once whatever the cells it covers.
+// formula is checked once whatever the cells it covers, and its cells' texts,
+// written from the master, cost a quarter as much: a column twice as long
+// passes the bound.
 TEST(KeptFormulaTexts, TextsPastWhatTheArchiveAllowsToCheckAreRefused) {
     kit::xlsx::PackageLimits limits;
     limits.zip.parseFloorChars = kMegabyte;
@@ -162,6 +164,15 @@ TEST(KeptFormulaTexts, TextsPastWhatTheArchiveAllowsToCheckAreRefused) {
                   std::string::npos)
             << error;
     }
+
+    const std::string longShared = packageOf(distinctLongFormulas(600)[1].rows);
+    std::string error;
+    BookPtr book;
+    EXPECT_FALSE(readWithLimits(longShared, limits, error, &book));
+    EXPECT_NE(error.find("characters to check, more than a file of " + std::to_string(longShared.size()) +
+                         " bytes holds (possible zip bomb)"),
+              std::string::npos)
+        << error;
 }
 
 // One long formula in many cells is held once, and costs what one does.

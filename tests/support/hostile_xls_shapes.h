@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/xls/record_ids.h"
 #include "tests/kit/xls/record_fixture.h"
 
 namespace hostile_xls {
@@ -19,33 +20,31 @@ using xls_test::put16;
 using xls_test::put32;
 using xls_test::record;
 
-enum : unsigned {
-    kBof = 0x0809,
-    kEof = 0x000A,
-    kBoundSheet = 0x0085,
-    kContinue = 0x003C,
-    kSst = 0x00FC,
-    kLabelSst = 0x00FD,
-    kNumber = 0x0203,
-    kMulRk = 0x00BD,
-    kFormula = 0x0006,
-    kShrFmla = 0x04BC,
-    kMergedCells = 0x00E5,
-    kNote = 0x001C,
-    kObj = 0x005D,
-    kMsoDrawing = 0x00EC,
-    kSupBook = 0x01AE,
-    kExternSheet = 0x0017,
-    kName = 0x0018,
-    kFont = 0x0031,
-    kFormat = 0x041E,
-    kXf = 0x00E0,
-    kColInfo = 0x007D,
-    kRow = 0x0208,
-    kHorizontalPageBreaks = 0x001B,
-    kArray = 0x0221,
-    kTxo = 0x01B6,
-};
+using kit::xls::kArray;
+using kit::xls::kBof;
+using kit::xls::kBoundSheet;
+using kit::xls::kColInfo;
+using kit::xls::kContinue;
+using kit::xls::kEof;
+using kit::xls::kExternSheet;
+using kit::xls::kFont;
+using kit::xls::kFormat;
+using kit::xls::kFormula;
+using kit::xls::kHorizontalPageBreaks;
+using kit::xls::kLabelSst;
+using kit::xls::kMergedCells;
+using kit::xls::kMsoDrawing;
+using kit::xls::kMulRk;
+using kit::xls::kName;
+using kit::xls::kNote;
+using kit::xls::kNumber;
+using kit::xls::kObj;
+using kit::xls::kRow;
+using kit::xls::kShrFmla;
+using kit::xls::kSst;
+using kit::xls::kSupBook;
+using kit::xls::kTxo;
+using kit::xls::kXf;
 
 constexpr std::size_t kMaxRecordBody = 8224;
 
@@ -54,7 +53,7 @@ inline void longRecord(Bytes& b, unsigned id, const Bytes& body) {
     std::size_t at = 0;
     do {
         const std::size_t n = std::min(kMaxRecordBody, body.size() - at);
-        record(b, at == 0 ? id : kContinue, Bytes(body.begin() + long(at), body.begin() + long(at + n)));
+        record(b, at == 0 ? id : unsigned(kContinue), Bytes(body.begin() + long(at), body.begin() + long(at + n)));
         at += n;
     } while (at < body.size());
 }
